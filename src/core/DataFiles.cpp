@@ -281,6 +281,7 @@ void ConvertFileVersion(std::string_view version, RadioData& record) {
 }
 
 bool WriteFreFile(const std::string& named, int16_t count) {
+    if (platform::LinkNotFollowed(named)) return false;
     const std::string datPath = platform::ResolvedPath(named);
     const auto fre = CompanionPath(datPath, "fre");
     if (!fre || *fre == datPath || count < 0 || count > kMaxChannels) return false;
@@ -291,6 +292,7 @@ bool WriteFreFile(const std::string& named, int16_t count) {
 }
 
 bool ReadFreFile(const std::string& named, int16_t count) {
+    if (platform::LinkNotFollowed(named)) return false;
     const std::string datPath = platform::ResolvedPath(named);
     const auto fre = CompanionPath(datPath, "fre");
     if (!fre || *fre == datPath) return false;
@@ -313,6 +315,9 @@ namespace {
 // link keeps its companions beside it. Each file is written from its start
 // and keeps what a longer old file holds past the new bytes.
 std::optional<FileProblem> SaveFiles(const std::string& named) {
+    // A link another user put at the name chosen would pick the folder of
+    // the whole set.
+    if (auto untrusted = platform::LinkNotFollowed(named)) return untrusted;
     const std::string path = platform::ResolvedPath(named);
     FileProblem problem;
     const auto companions = CompanionsOf(path, problem);
@@ -373,7 +378,8 @@ std::variant<LoadedData, std::string> ReadSet(const std::string& path) {
 
 // The load itself; nothing of the program's data changes unless it succeeds.
 bool LoadFiles(const std::string& named) {
-    auto read = ReadSet(platform::ResolvedPath(named));
+    const auto untrusted = platform::LinkNotFollowed(named);
+    auto read = untrusted ? FileErrorText(*untrusted) : ReadSet(platform::ResolvedPath(named));
     if (const auto* refused = std::get_if<std::string>(&read)) {
         platform::MsgBox(*refused, platform::Buttons::Ok);
         return false;

@@ -6,6 +6,7 @@
 #include "platform/ProfileString.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SerialDevices.h"
+#include "platform/save/StagedFiles.h"
 
 std::optional<int16_t> PortNumberOfText(std::string_view text) {
     if (text.size() <= 3) return std::nullopt;
@@ -68,4 +69,10 @@ bool AcceptComPort(const std::optional<std::string>& chosenText) {
     if (!n) return true;
     CommPortNo = *n;
     return platform::WriteProfileString("language", "comPort", std::to_string(*n), MySetupPath());
+}
+
+std::string PortNotStoredText() {
+    std::string text = "The port choice could not be stored in " + MySetupPath() + ".";
+    if (const auto why = platform::ReplaceProblem(MySetupPath())) text += "\n" + why->reason;
+    return text;
 }

@@ -43,3 +43,7 @@ ComPortChoice ChooseComPort(int16_t wanted);
 // entry that is no number changes nothing. False when the file could not be
 // written.
 bool AcceptComPort(const std::optional<std::string>& chosenText);
+// What the port dialog says when the choice could not be stored: the file,
+// and why where the file itself says (one a run as another user took names
+// its owner).
+std::string PortNotStoredText();

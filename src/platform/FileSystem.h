@@ -24,6 +24,8 @@ public:
     virtual int Sync(int fd);
     virtual int Close(int fd);
     virtual int ChangeMode(int fd, mode_t mode);
+    // (uid_t)-1 or (gid_t)-1 leaves that one as it is.
+    virtual int ChangeOwner(int fd, uid_t owner, gid_t group);
     virtual int Rename(const std::string& from, const std::string& to);
     virtual int Unlink(const std::string& path);
     virtual int Link(const std::string& from, const std::string& to);

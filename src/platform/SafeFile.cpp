@@ -7,8 +7,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/FileSystem.h"
+#include "platform/save/Ownership.h"
 #include "platform/save/StagedFiles.h"
 
 namespace platform {
@@ -79,6 +81,10 @@ std::optional<std::vector<std::byte>> ReadWholeFile(const std::string& path, std
 }
 
 std::optional<FileProblem> ReplaceFile(const std::string& path, std::span<const uint8_t> data) {
+    // Writing what a file holds already would only give it to whoever runs
+    // the program now.
+    const FileBytes old = ReadFileUpTo(path, data.size());
+    if (old.ok() && std::ranges::equal(old.bytes, data)) return ReplaceProblem(path);
     StagedFiles files;
     if (files.Stage(path, data) && files.Commit()) return std::nullopt;
     return files.Problem();
@@ -104,23 +110,50 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-std::string ResolvedPath(const std::string& path) {
+namespace {
+
+// Follows the symbolic links of `path`'s name one after another, each
+// folder resolved first (a link's relative target counts from the folder the
+// link really stands in); `atLink` sees each link before it is followed and
+// stops the walk by returning false. The path reached.
+template <class AtLink>
+std::filesystem::path FollowLinks(const std::string& path, AtLink&& atLink) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path p = fs::absolute(path, ec);
     if (ec) p = path;
     // A loop of links ends somewhere; the open that follows reports it.
     for (int hops = 0; hops < 40; ++hops) {
-        // The folder first: a link's relative target counts from the folder
-        // the link really stands in.
         const fs::path folder = fs::weakly_canonical(p.parent_path(), ec);
         if (!ec) p = folder / p.filename();
-        if (!fs::is_symlink(p, ec)) break;
+        if (!fs::is_symlink(p, ec) || !atLink(p)) break;
         const fs::path to = fs::read_symlink(p, ec);
         if (ec) break;
         p = to.is_absolute() ? to : p.parent_path() / to;
     }
-    return p.lexically_normal().string();
+    return p.lexically_normal();
+}
+
+}  // namespace
+
+std::string ResolvedPath(const std::string& path) {
+    return FollowLinks(path, [](const std::filesystem::path&) { return true; }).string();
+}
+
+std::optional<FileProblem> LinkNotFollowed(const std::string& path) {
+    std::optional<FileProblem> problem;
+    FollowLinks(path, [&](const std::filesystem::path& link) {
+        struct stat st {}, folder {};
+        if (Files().LinkStatus(link.string(), st) != 0) return true;
+        const uid_t me = ::geteuid();
+        if (st.st_uid == me || st.st_uid == 0) return true;
+        if (Files().PathStatus(link.parent_path().string(), folder) == 0 && folder.st_uid == st.st_uid) return true;
+        problem = FileProblem{FileProblem::Kind::Failed, link.string(),
+                              "This name is a symbolic link of " + traces::UserName(st.st_uid) +
+                                  "'s, and a link another user made is not followed"};
+        return false;
+    });
+    return problem;
 }
 
 }  // namespace platform

@@ -59,7 +59,8 @@ std::optional<std::vector<std::byte>> ReadWholeFile(const std::string& path,
                                                     std::size_t limit = kSmallFileLimit);
 
 // Replaces the file with `data`; nothing on success, else the problem (the
-// old file is then as it was).
+// old file is then as it was). A file that already holds `data` is not
+// written again, yet one that could not be written is reported all the same.
 std::optional<FileProblem> ReplaceFile(const std::string& path, std::span<const uint8_t> data);
 bool WriteFileAtomically(const std::string& path, std::span<const std::byte> data);
 
@@ -77,5 +78,12 @@ bool FileExists(const std::string& path);
 // followed (its folders' and its own) and no "." or ".." left; the last
 // link's target need not exist.
 std::string ResolvedPath(const std::string& path);
+
+// Why a symbolic link at `path`'s name, or at a name one of its links leads
+// to, is not followed: it belongs to another user who is neither the
+// superuser nor the owner of the folder it stands in (the rule the system
+// keeps in shared folders, kept everywhere), and could point at any file of
+// this user's. Nothing when every link there may be followed.
+std::optional<FileProblem> LinkNotFollowed(const std::string& path);
 
 }  // namespace platform

@@ -9,16 +9,19 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "CoreDataFixture.h"
 #include "FaultyFileSystem.h"
 #include "FifoWatchdog.h"
+#include "FolderContents.h"
 #include "core/DataFiles.h"
 #include "core/Defaults.h"
 #include "core/FactoryDataHooks.h"
 #include "core/MainWindowHooks.h"
 #include "core/SavedCopy.h"
 #include "core/StartupState.h"
+#include "platform/save/Ownership.h"
 #include "platform/save/StagedFiles.h"
 
 using namespace std::string_literals;
@@ -899,6 +902,53 @@ TEST_F(DataFileSets, ASetWhoseChannelFileLinksIntoAnotherFolderIsWholeAfterAKill
         EXPECT_TRUE(fs::is_symlink(dir.file("data/cfg.fre")));
         if (steps <= n) break;  // this save was never cut short
     }
+}
+
+// A link another user put at a name of the set, in a folder he may write,
+// could make a save replace any file of the user's: it is followed only when
+// it belongs to the user, to the superuser or to the folder's owner.
+TEST_F(DataFileSets, ALinkAnotherUserPutAtANameOfTheSetIsNotFollowed) {
+    namespace fs = std::filesystem;
+    BuildConfiguration();
+    DataFileName = dir.file("real/cfg.dat");
+    fs::create_directories(dir.file("real"));
+    ASSERT_TRUE(WriteDatFile());
+    dir.write("private/notes.txt", "keep me");
+    struct Case {
+        const char* what;
+        const char* link;  // the link's name, beside the data file the user names
+        const char* to;
+        const char* named;  // the data file the user names
+    };
+    const Case cases[] = {
+        {"the data file", "set.dat", "real/cfg.dat", "set.dat"},
+        {"a missing channel file", "real/cfg.fre", "../private/notes.txt", "real/cfg.dat"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir.file(c.link));
+        fs::create_symlink(c.to, dir.file(c.link));
+        const auto before = Folder();
+        const FolderContents real = Contents(dir.file("real"));
+        FaultyFileSystem seam;
+        seam.ForeignOwner(c.link);
+        const std::string refused = "file error.\n" + dir.file(c.link) + ": This name is a symbolic link of " +
+                                    platform::traces::UserName(::geteuid() + 1) +
+                                    "'s, and a link another user made is not followed";
+        DataFileName = dir.file(c.named);
+        prompts.expect(refused, Buttons::Ok, Answer::Ok);
+        EXPECT_FALSE(WriteDatFile()) << c.what;
+        prompts.expect(refused, Buttons::Ok, Answer::Ok);
+        EXPECT_FALSE(ReadDatFile(dir.file(c.named))) << c.what;
+        EXPECT_EQ(Folder(), before) << c.what;
+        EXPECT_EQ(Contents(dir.file("real")), real) << c.what;
+        EXPECT_EQ(dir.read("private/notes.txt"), "keep me") << c.what;
+        fs::remove(dir.file(c.link));
+    }
+    // The user's own link is followed.
+    fs::create_symlink("real/cfg.dat", dir.file("mine.dat"));
+    DataFileName = dir.file("mine.dat");
+    EXPECT_TRUE(WriteDatFile());
+    EXPECT_TRUE(ReadDatFile(dir.file("mine.dat")));
 }
 
 namespace {

@@ -2,17 +2,21 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
+#include "FaultyFileSystem.h"
 #include "ProgramSandbox.h"
 #include "core/SharedState.h"
 #include "link/ComPorts.h"
 #include "link/ui/FrmComSet.h"
 #include "platform/ProfileString.h"
 #include "platform/SerialDevices.h"
+#include "platform/save/Ownership.h"
 
 namespace {
 
@@ -100,6 +104,27 @@ TEST_F(FrmComSetTest, RefreshShowsNewPortsAndKeepsTheChoiceWhileListed) {
     EXPECT_EQ(Combo(dialog)->count(), 0);
     EXPECT_EQ(dialog.PortID, 0);
     EXPECT_TRUE(Device(dialog).isEmpty());
+}
+
+// A file a run of the program as another user took from this one says
+// whose it is: "Permission denied" alone would not tell him.
+TEST_F(FrmComSetTest, AChoiceThatCannotBeStoredNamesWhoseTheFileIs) {
+    Plug("ttyUSB0");
+    Plug("ttyUSB1");
+    CommPortNo = 1;
+    ASSERT_TRUE(platform::WriteProfileString("language", "comPort", "1", MySetupPath()));
+    std::filesystem::permissions(MySetupPath(), std::filesystem::perms::owner_read);
+    FaultyFileSystem seam;
+    seam.ForeignOwner("mysetup.ini");
+    FrmComSet dialog;
+    Combo(dialog)->setCurrentIndex(1);
+    program_.prompts.expect("The port choice could not be stored in " + MySetupPath() +
+                                ".\nPermission denied (the file belongs to " +
+                                platform::traces::UserName(::geteuid() + 1) + ")",
+                            platform::Buttons::Ok, platform::Answer::Ok);
+    Click(dialog, "CommandOK");
+    EXPECT_TRUE(program_.prompts.allAnswered());
+    EXPECT_EQ(StoredPort(), "1");
 }
 
 TEST_F(FrmComSetTest, CancelChangesNothing) {

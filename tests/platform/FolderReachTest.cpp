@@ -24,6 +24,7 @@
 #include "SavedSet.h"
 #include "TempDir.h"
 #include "platform/save/FolderLocks.h"
+#include "platform/save/Ownership.h"
 #include "platform/save/SaveRecovery.h"
 #include "platform/save/SaveTraces.h"
 #include "platform/save/StagedFiles.h"
@@ -40,6 +41,17 @@ std::string JournalIn(const std::string& folder) {
     for (const auto& [name, bytes] : Contents(folder))
         if (name.ends_with(".jnl") || name.ends_with(".jok")) return name;
     return "";
+}
+
+// What a load or save of the set is told of another user's save of it that
+// was cut short: the set named by its own files, the journal not quoted.
+std::string CutShortBy(const std::string& user) {
+    return ": A save of a.fre, a.ted, a.dat by " + user + " was cut short; only that user's program can finish it";
+}
+
+// What a save of a file of `owner`'s in a shared folder is told.
+std::string OnlyItsOwnerMayReplaceIt(const std::string& owner) {
+    return ": This shared folder lets only the file's owner (" + owner + ") replace it (Operation not permitted)";
 }
 
 // Makes the process (a ChildProcess's: the test's own stays the superuser)
@@ -82,9 +94,8 @@ TEST(FolderReach, ALoadThatCannotListItsFolderNeverReadsASetHalfSaved) {
         FaultyFileSystem seam;
         seam.Unlistable(dir.path());
         seam.ForeignOwner(".jnl");
-        EXPECT_EQ(set.Load(), "refused: " + dir.file(journal) +
-                                  ": Another user's save of a.fre, a.ted, a.dat was cut short; only that user's "
-                                  "program can finish it");
+        EXPECT_EQ(set.Load(),
+                  "refused: " + dir.file(journal) + CutShortBy(platform::traces::UserName(::geteuid() + 1)));
         // The markers are all that lead to the journal here: one that is
         // there but cannot be opened may hide it, and is no marker missing.
         seam.Heal();
@@ -242,8 +253,7 @@ TEST(FolderReach, AnotherUserReadingAFolderItMayNotListSeesNoHalfSavedSet) {
     ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
     const FolderContents halfSaved = Contents(set.folder);
     EXPECT_EQ(nobody.Run(0), "refused: " + set.folder + "/" + JournalIn(set.folder) +
-                                 ": Another user's save of a.fre, a.ted, a.dat was cut short; only that user's "
-                                 "program can finish it");
+                                 CutShortBy(platform::traces::UserName(::geteuid())));
     EXPECT_EQ(Contents(set.folder), halfSaved);
 
     // Cut short before it changed any file: the old set stands whole, and
@@ -261,9 +271,10 @@ TEST(FolderReach, AnotherUserReadingAFolderItMayNotListSeesNoHalfSavedSet) {
 }
 
 // Whoever may read a set may read the markers and the journal its save puts
-// beside it, whatever the umask of the program that saves: another user's
-// load that cannot open them cannot tell whether the set is whole, and is
-// locked out of it for as long as they stand.
+// beside it, whatever the umask of the program that saves, and on a file
+// system without hard links too, where a marker is created at its name:
+// another user's load that cannot open them cannot tell whether the set is
+// whole, and is locked out of it for as long as they stand.
 TEST(FolderReach, WhoeverMayReadASetMayReadWhatItsSaveLeavesBesideIt) {
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
@@ -279,33 +290,36 @@ TEST(FolderReach, WhoeverMayReadASetMayReadWhatItsSaveLeavesBesideIt) {
         const mode_t previous = ::umask(077);
         ~PrivateUmask() { ::umask(previous); }
     } umask;
-    int markers = 0, journals = 0;
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE("save killed after step " + std::to_string(n));
-        set.Reset('o');
-        for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
-        if (!SaveDyingAfter(set, n)) break;
-        for (const auto& [name, bytes] : Contents(dir)) {
-            const auto kind = platform::traces::KindOf(name);
-            if (kind != platform::traces::Kind::Marker && kind != platform::traces::Kind::Journal &&
-                kind != platform::traces::Kind::Committed)
-                continue;
-            ++(kind == platform::traces::Kind::Marker ? markers : journals);
-            struct stat st {};
-            ASSERT_EQ(::stat(dir.file(name).c_str(), &st), 0);
-            EXPECT_EQ(st.st_mode & 0044, 0044u) << name << " has mode " << std::oct << (st.st_mode & 07777);
+    for (bool hardLinks : {true, false}) {
+        int markers = 0, journals = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE("save killed after step " + std::to_string(n) + (hardLinks ? "" : ", without hard links"));
+            set.Reset('o');
+            for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+            if (!SaveDyingAfter(set, n, hardLinks)) break;
+            for (const auto& [name, bytes] : Contents(dir)) {
+                const auto kind = platform::traces::KindOf(name);
+                if (kind != platform::traces::Kind::Marker && kind != platform::traces::Kind::Journal &&
+                    kind != platform::traces::Kind::Committed)
+                    continue;
+                ++(kind == platform::traces::Kind::Marker ? markers : journals);
+                // A marker is made readable before a byte goes in: one killed
+                // before that is empty, says nothing, and keeps no reader out.
+                if (bytes.empty()) continue;
+                struct stat st {};
+                ASSERT_EQ(::stat(dir.file(name).c_str(), &st), 0);
+                EXPECT_EQ(st.st_mode & 0044, 0044u) << name << " has mode " << std::oct << (st.st_mode & 07777);
+            }
+            if (!nobody) continue;
+            const std::string loaded = nobody->Run(0);
+            const std::string journal = JournalIn(dir.path());
+            EXPECT_TRUE(loaded == set.Loaded('o') || loaded == set.Loaded('n') ||
+                        loaded == "refused: " + dir.file(journal) + CutShortBy(platform::traces::UserName(::geteuid())))
+                << loaded;
         }
-        if (!nobody) continue;
-        const std::string loaded = nobody->Run(0);
-        const std::string journal = JournalIn(dir.path());
-        EXPECT_TRUE(loaded == set.Loaded('o') || loaded == set.Loaded('n') ||
-                    loaded == "refused: " + dir.file(journal) +
-                                  ": Another user's save of a.fre, a.ted, a.dat was cut short; only that user's "
-                                  "program can finish it")
-            << loaded;
+        EXPECT_GT(markers, 0);
+        EXPECT_GT(journals, 0);
     }
-    EXPECT_GT(markers, 0);
-    EXPECT_GT(journals, 0);
 }
 
 // A reader who may not change the folder (no write permission, a read-only
@@ -357,42 +371,98 @@ TEST(FolderReach, AReaderWhoCannotWriteTheFolderReadsASetLeftWhole) {
     }
 }
 
-// Where the file system keeps no locks, nothing tells a save under way from
-// a dead one, so a load changes no file: it reads the set when it stands
-// whole (all old under a save not committed, all new under a committed one)
-// and otherwise says a save may be under way.
-const std::string kMayBeUnderWay = ": A save of a.fre, a.ted, a.dat may still be under way (this file system keeps "
-                                   "no locks that would tell); try again when it is done, or save the file to "
-                                   "finish a save that was cut short";
+// The program a save records in its journal, installed for the life of the
+// object; nothing: this process.
+struct RecordedWriter {
+    const platform::traces::Writer* previous;
+    explicit RecordedWriter(const platform::traces::Writer* writer)
+        : previous(platform::traces::SetThisWriter(writer)) {}
+    ~RecordedWriter() { platform::traces::SetThisWriter(previous); }
+};
 
-// Only a save finishes a save killed there: after a kill at any step the
-// next save goes through and no journal stays.
+// Where the file system keeps no locks, only what a journal records of the
+// program that wrote it tells a save under way from a dead one. A save whose
+// program is known to have ended is finished by the next load as where
+// locks tell: the load reads one whole set, old or, once committed, new,
+// leaves nothing of the save its journal records, and the next save goes
+// through. One whose program may still run on another machine is left as
+// it stands: the load reads the set only where it stands whole, and
+// otherwise names the machine where the file is to be opened to finish it;
+// it never advises a save, which is refused as well.
 TEST(FolderReach, WhereTheFileSystemKeepsNoLocksASaveKilledAtAnyStepLocksNothingOut) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
     const std::function<void(FaultyFileSystem&)> noLocks = [](FaultyFileSystem& faults) { faults.NoLocks(); };
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE("save killed after step " + std::to_string(n));
-        set.Reset('o');
-        if (!SaveDyingAfter(set, n, noLocks)) break;
-        FaultyFileSystem faults;
-        faults.NoLocks();
-        const FolderContents left = Contents(dir);
-        const std::string journal = JournalIn(dir.path());
-        const std::string loaded = set.Load();
-        EXPECT_EQ(Contents(dir), left);
-        if (journal.ends_with(".jnl") && WithoutTraces(left) != set.Version('o'))
-            EXPECT_EQ(loaded, "refused: " + dir.file(journal) + kMayBeUnderWay);
-        else
-            EXPECT_TRUE(loaded == set.Loaded('o') || loaded == set.Loaded('n')) << loaded;
-        EXPECT_EQ(set.Save('b'), "");
-        EXPECT_EQ(JournalIn(dir.path()), "");
-        EXPECT_EQ(set.Load(), set.Loaded('b'));
-    }
+    const platform::traces::Writer here = platform::traces::ThisWriter();
+    platform::traces::Writer earlierBoot = here;
+    earlierBoot.boot = "0b5e1c7a-earlier-boot";
+    platform::traces::Writer elsewhere = here;
+    elsewhere.host = "vm2";
+    elsewhere.machine = "5d0c6f0e2a3b4c5d6e7f8091a2b3c4d5";
+    elsewhere.boot = "7e1f2a3b-another-boot";
+    elsewhere.pid = 4321;
+    struct Case {
+        const char* what;
+        const platform::traces::Writer* writer;  // nothing: the killed process, whose start the seam changed
+        bool finished;
+    };
+    std::vector<Case> cases{{"this process, ended", nullptr, true},
+                            {"a process on another machine", &elsewhere, false}};
+    // Without a lasting id, an earlier boot of this machine cannot be told
+    // from another machine's.
+    if (!here.machine.empty()) cases.push_back({"a process of an earlier boot of this machine", &earlierBoot, true});
+    const std::string mayStillRun = ": A save of a.fre, a.ted, a.dat by process 4321 on the machine vm2 may still be "
+                                    "under way, and this file system keeps no locks that would tell; once that "
+                                    "program has ended, open the file on the machine vm2 to finish the save";
+    for (const Case& c : cases)
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string("save of ") + c.what + " killed after step " + std::to_string(n));
+            set.Reset('o');
+            bool reached = false;
+            {
+                RecordedWriter writer(c.writer);
+                reached = SaveDyingAfter(set, n, noLocks);
+            }
+            if (!reached) break;
+            FaultyFileSystem faults;
+            faults.NoLocks();
+            const FolderContents left = Contents(dir);
+            const std::string journal = JournalIn(dir.path());
+            const std::string loaded = set.Load();
+            if (!c.finished) {
+                EXPECT_EQ(Contents(dir), left);
+                if (journal.ends_with(".jnl") && WithoutTraces(left) != set.Version('o'))
+                    EXPECT_EQ(loaded, "refused: " + dir.file(journal) + mayStillRun);
+                else
+                    EXPECT_EQ(loaded, set.Loaded(WithoutTraces(left) == set.Version('n') ? 'n' : 'o'));
+                // A save is refused as well while the journal stands, and
+                // changes nothing.
+                const std::string saved = set.Save('b');
+                if (journal.empty()) {
+                    EXPECT_EQ(saved, "");
+                } else {
+                    EXPECT_TRUE(saved.ends_with(mayStillRun.substr(mayStillRun.find(" by process")))) << saved;
+                    EXPECT_EQ(Contents(dir), left);
+                }
+                continue;
+            }
+            // Rolled back unless committed; a save whose journal is gone was
+            // done.
+            const bool done = journal.ends_with(".jok") || (journal.empty() && WithoutTraces(left) == set.Version('n'));
+            EXPECT_EQ(loaded, set.Loaded(done ? 'n' : 'o'));
+            EXPECT_EQ(JournalIn(dir.path()), "");
+            // What the save left before it wrote its journal, or after it
+            // removed it, records no program and stays: it locks nothing out.
+            if (!journal.empty()) EXPECT_TRUE(NoTemporaryFiles(dir));
+            EXPECT_EQ(set.Save('b'), "");
+            EXPECT_EQ(set.Load(), set.Loaded('b'));
+        }
 }
 
-// A load there that comes by while a save runs leaves the save alone, which
-// then goes through.
+// A load there that comes by while a save of this very program runs leaves
+// the save alone, which then goes through: it reads the set where it stands
+// whole, and otherwise names the process whose save is under way, of the
+// file the user named.
 TEST(FolderReach, WhereTheFileSystemKeepsNoLocksALoadLeavesASaveUnderWayAlone) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
@@ -410,6 +480,9 @@ TEST(FolderReach, WhereTheFileSystemKeepsNoLocksALoadLeavesASaveUnderWayAlone) {
         {"once its journal is written, before it changed a file", journalWritten + 1, false},
         {"between its renames", second, true},
     };
+    const std::string underWay = "refused: " + dir.file("a.fre") + ": A save of a.fre, a.ted, a.dat by process " +
+                                 std::to_string(::getpid()) +
+                                 " on this machine is under way; try again when it is done";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         set.Reset('o');
@@ -431,7 +504,7 @@ TEST(FolderReach, WhereTheFileSystemKeepsNoLocksALoadLeavesASaveUnderWayAlone) {
             EXPECT_EQ(set.Save('n'), "");
         }
         ASSERT_TRUE(journal.ends_with(".jnl")) << journal;
-        EXPECT_EQ(loaded, c.refused ? "refused: " + dir.file(journal) + kMayBeUnderWay : set.Loaded('o'));
+        EXPECT_EQ(loaded, c.refused ? underWay : set.Loaded('o'));
         EXPECT_EQ(after, before);
         EXPECT_EQ(set.Load(), set.Loaded('n'));
         EXPECT_TRUE(NoTemporaryFiles(dir));
@@ -458,11 +531,56 @@ TEST(FolderReach, AnotherUsersSaveInASharedFolderIsRefusedBeforeItChangesAnythin
         return set.Save('n');
     });
     const FolderContents before = Contents(set.folder);
-    EXPECT_EQ(nobody.Run(0), set.folder + "/a.fre: This shared folder lets only the file's owner replace it "
-                                          "(Operation not permitted)");
+    EXPECT_EQ(nobody.Run(0), set.folder + "/a.fre" + OnlyItsOwnerMayReplaceIt(platform::traces::UserName(::geteuid())));
     EXPECT_EQ(Contents(set.folder), before);
     EXPECT_EQ(set.Save('b'), "");
     EXPECT_EQ(set.Load(), set.Loaded('b'));
+}
+
+// A folder that belongs to a user other than the one this program runs as.
+struct AnotherUsersFolder : FaultyFileSystem {
+    explicit AnotherUsersFolder(std::string folder) : folder(std::move(folder)) {}
+    int PathStatus(const std::string& path, struct stat& st) override {
+        const int result = FaultyFileSystem::PathStatus(path, st);
+        if (result == 0 && path == folder) st.st_uid = ::geteuid() + 2;
+        return result;
+    }
+    std::string folder;
+};
+
+// The same rule where the folder only looks shared: a save of a set whose
+// first file is another user's is refused before any step, whatever the
+// file's permissions let, and the same save goes through where the folder
+// is not shared. The superuser, whom the rule lets replace any file, runs it
+// as nobody.
+TEST(FolderReach, ASaveOfAnotherUsersFileInASharedFolderIsRefusedBeforeAnyStep) {
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const SetOfFiles set{dir.file("set")};
+    fs::create_directory(set.folder);
+    ASSERT_EQ(::chmod(set.folder.c_str(), 0777), 0);
+    set.Reset('o');
+    for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    const uid_t saver = ::geteuid() == 0 ? 65534 : ::geteuid();
+    ChildProcess saving([&](int shared, ChildProcess::Parent&) -> std::string {
+        if (::geteuid() == 0 && !BecomeNobody()) return "still the superuser";
+        AnotherUsersFolder seam(platform::ResolvedPath(set.folder));
+        seam.ForeignOwner("a.fre");
+        if (shared) seam.Sticky(platform::ResolvedPath(set.folder));
+        const std::string saved = set.Save('n');
+        // Refused before it changed anything: a close is all it did.
+        std::string changes;
+        for (const std::string& step : seam.log)
+            if (!step.ends_with(": close")) changes += " then " + step.substr(step.find(' ') + 1);
+        return shared ? saved + changes : saved;
+    });
+    const FolderContents before = Contents(set.folder);
+    const std::string refused = saving.Run(1);
+    if (refused == "still the superuser") GTEST_SKIP() << "the superuser cannot become nobody here";
+    EXPECT_EQ(refused, set.folder + "/a.fre" + OnlyItsOwnerMayReplaceIt(platform::traces::UserName(saver + 1)));
+    EXPECT_EQ(Contents(set.folder), before);
+    EXPECT_EQ(saving.Run(0), "") << "where the folder is not shared";
+    EXPECT_EQ(set.Load(), set.Loaded('n'));
 }
 
 TEST(FolderReach, ASharedFolderLetsOnlyTheOwnersAndTheSuperuserReplaceAFile) {
@@ -482,6 +600,36 @@ TEST(FolderReach, ASharedFolderLetsOnlyTheOwnersAndTheSuperuserReplaceAFile) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::StickyFolderLets(c.folderMode, kFolderOwner, kFileOwner, c.user), c.lets) << c.who;
+}
+
+// Every save places a set's markers in one order, whatever order it staged
+// its files in, so two saves of one set that cannot hold its folders (the
+// markers then stand in for their locks) cannot each hold a marker the other
+// waits for.
+TEST(FolderReach, ASetsMarkersArePlacedInOneOrderWhateverOrderItsFilesWereStagedIn) {
+    TempDir dir;
+    for (const char* folder : {"p", "q"}) fs::create_directory(dir.file(folder));
+    const std::vector<std::string> files{dir.file("q/b.dat"), dir.file("p/b.fre"), dir.file("q/a.fre"),
+                                         dir.file("p/a.ted")};
+    const auto markersPlaced = [&](const std::vector<std::string>& staged) {
+        FaultyFileSystem watching;
+        platform::StagedFiles save;
+        bool saved = true;
+        for (const std::string& f : staged) saved = saved && save.Stage(f, Bytes("new"));
+        EXPECT_TRUE(saved && save.Commit()) << (save.Problem() ? save.Problem()->Text() : "");
+        // Each marker is linked to its name once written.
+        std::vector<std::string> placed;
+        for (const std::string& step : watching.log) {
+            const std::string path = step.substr(step.rfind(' ') + 1);
+            if (step.find(": link ") != std::string::npos &&
+                platform::traces::KindOf(platform::traces::NameOf(path)) == platform::traces::Kind::Marker)
+                placed.push_back(path);
+        }
+        return placed;
+    };
+    const std::vector<std::string> inOrder = markersPlaced(files);
+    EXPECT_EQ(inOrder.size(), files.size());
+    EXPECT_EQ(markersPlaced({files.rbegin(), files.rend()}), inOrder);
 }
 
 // One folder reached under two names (a bind mount), with two sets whose

@@ -1,11 +1,14 @@
 // A journal or marker found on disk is carried out only where its own save
-// could have written it: one the file layer did not write, another user's,
-// one reached through a link, or one that leads elsewhere changes no file
-// when a set beside it is loaded; a roll-back puts back only the old
-// contents its journal records; and whatever stands at a marker's name is
-// named at once when it is in a save's way.
+// could have written it: a journal is found only through the markers of a
+// set's files, and one the file layer did not write, another user's, one
+// reached through a link or with a second name, one longer than the file
+// layer writes, or one that leads elsewhere changes no file when a set
+// beside it is loaded; a roll-back puts back only the old contents its
+// journal records, and reads no further than their length; and whatever
+// stands at a marker's name is named at once when it is in a save's way.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -14,11 +17,13 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "ChildProcess.h"
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
 #include "TempDir.h"
+#include "platform/save/Ownership.h"
 #include "platform/save/SaveRecovery.h"
 #include "platform/save/SaveTraces.h"
 #include "platform/save/StagedFiles.h"
@@ -45,6 +50,21 @@ std::string Journal(const std::vector<std::string>& entries) {
     return text + "END\n";
 }
 
+// The same as this version writes it: first the program that wrote it (a
+// process of another machine), and each entry with the old file's owner as
+// a 6th field ("-" for none).
+std::string Owned(std::string entry, const std::string& owner = "-") {
+    entry.insert(entry.size() - 1, Field(owner));
+    return entry;
+}
+std::string CurrentJournal(const std::vector<std::string>& entries) {
+    std::string text = "KQSAVE 4\nW";
+    for (const char* field : {"vm2", "-", "-", "-", "4242", "0"}) text += Field(field);
+    text += "\n";
+    for (const std::string& e : entries) text += e;
+    return text + "END\n";
+}
+
 std::string Print(const std::string& bytes) {
     const std::vector<uint8_t> data(bytes.begin(), bytes.end());
     return platform::traces::FingerprintOfBytes(data).Text();
@@ -61,16 +81,34 @@ std::string Marker(const std::string& journal, const std::string& name) {
 
 // What is planted at a name in the test's folder.
 struct Plant {
-    enum class As { File, Link, Pipe, Folder };
+    enum class As { File, Link, HardLink, Pipe, Folder };
     std::string path;
-    std::string bytes;  // a file's bytes, a link's target
+    std::string bytes;  // a file's bytes, a link's target, a hard link's other name
     As as = As::File;
     // Makes the bytes from the folder's own path, where they name it.
     std::function<std::string(const std::string&)> naming = {};
+    // A file's length, where its bytes are followed by a hole.
+    std::uintmax_t length = 0;
 };
 Plant LinkAt(std::string path, std::string target) { return {std::move(path), std::move(target), Plant::As::Link}; }
+Plant HardLinkAt(std::string path, std::string other) {
+    return {std::move(path), std::move(other), Plant::As::HardLink};
+}
 Plant PipeAt(std::string path) { return {std::move(path), "", Plant::As::Pipe}; }
 Plant FolderAt(std::string path) { return {std::move(path), "", Plant::As::Folder}; }
+// A file far longer than what it holds: its length costs no disk.
+Plant SparseAt(std::string path, std::string bytes, std::uintmax_t length) {
+    return {std::move(path), std::move(bytes), Plant::As::File, {}, length};
+}
+
+// The markers a save of the files `names` of `folder` leaves beside them,
+// each leading to `journal` (named from that folder, uncommitted).
+std::vector<Plant> MarkersOf(const std::string& journal, const std::vector<std::string>& names,
+                             const std::string& folder = "set") {
+    std::vector<Plant> markers;
+    for (const std::string& name : names) markers.push_back({folder + "/" + MarkerName(name), Marker(journal, name)});
+    return markers;
+}
 
 // A set cfg.dat + cfg.fre, a file beside it and one in another folder, with
 // whatever a case plants among them.
@@ -85,8 +123,12 @@ struct PlantedFolder {
             const std::string bytes = p.naming ? p.naming(dir.path()) : p.bytes;
             const std::string path = dir.file(p.path);
             switch (p.as) {
-                case Plant::As::File: dir.write(p.path, bytes); break;
+                case Plant::As::File:
+                    dir.write(p.path, bytes);
+                    if (p.length > 0) fs::resize_file(path, p.length);
+                    break;
                 case Plant::As::Link: fs::create_symlink(bytes, path); break;
+                case Plant::As::HardLink: fs::create_hard_link(dir.file(bytes), path); break;
                 case Plant::As::Pipe: ::mkfifo(path.c_str(), 0644); break;
                 case Plant::As::Folder: fs::create_directory(path); break;
             }
@@ -131,6 +173,10 @@ std::vector<Plant> With(std::vector<Plant> plants, const Plant& more) {
     plants.push_back(more);
     return plants;
 }
+std::vector<Plant> With(std::vector<Plant> plants, const std::vector<Plant>& more) {
+    plants.insert(plants.end(), more.begin(), more.end());
+    return plants;
+}
 FolderContents With(FolderContents contents, const FolderContents& more) {
     contents.insert(more.begin(), more.end());
     return contents;
@@ -138,84 +184,172 @@ FolderContents With(FolderContents contents, const FolderContents& more) {
 
 TEST(PlantedJournal, OneItsOwnSaveCouldNotHaveWrittenChangesNoFile) {
     const std::string nul(1, '\0');
+    const std::string bob = platform::traces::UserName(::geteuid() + 1);
+    // Carried out, this journal would put what stands at its backup's name
+    // in the channel file's place.
+    const std::vector<Plant> replacing = {
+        {"set/.kq-1-2.bak", "someone's"},
+        {"set/.kq-1-3.jnl", Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak", Print("someone's"),
+                                           Print("channels"))})}};
     struct Case {
         const char* what;
         std::vector<Plant> planted;
         std::vector<std::string> foreign = {};  // parts of the paths of another user's files
         // What a load of cfg.dat + cfg.fre says: "" when it reads them.
         std::string refused = "";
+        std::string unread = "";      // a part of the path of a file never read
+        std::string unopenable = "";  // a part of the path of a file the user may not open
+        bool saves = false;           // a save of the set goes through too
+        bool noLocks = false;         // on a file system that keeps no locks
     };
     const Case cases[] = {
         // The system sees a name only up to a NUL byte, so every check of
         // the whole name passes while the file before it is removed. Such a
         // journal cannot be read; committed, it blocks nothing.
         {"a NUL byte beside the set",
-         {{"set/.kq-1-3.jok", Journal({Entry(true, "notes.txt" + nul + "/x", "notes.txt" + nul + "/.kq-1-1.tmp",
-                                             "notes.txt" + nul + "/.kq-1-2.bak")})}}},
+         With({{"set/.kq-1-3.jok", Journal({Entry(true, "notes.txt" + nul + "/x", "notes.txt" + nul + "/.kq-1-1.tmp",
+                                                  "notes.txt" + nul + "/.kq-1-2.bak")})}},
+              MarkersOf(".kq-1-3.jnl", {"cfg.dat"}))},
         {"a NUL byte in another folder",
-         {{"set/.kq-1-3.jok",
-           Journal({Entry(true, "../other/notes.txt" + nul + "/x", "../other/notes.txt" + nul + "/.kq-1-1.tmp",
-                          "../other/notes.txt" + nul + "/.kq-1-2.bak")})}}},
+         With({{"set/.kq-1-3.jok",
+                Journal({Entry(true, "../other/notes.txt" + nul + "/x", "../other/notes.txt" + nul + "/.kq-1-1.tmp",
+                               "../other/notes.txt" + nul + "/.kq-1-2.bak")})}},
+              MarkersOf(".kq-1-3.jnl", {"cfg.dat"}))},
         {"a NUL byte naming the set's own channel file",
-         {{"set/.kq-1-3.jok", Journal({Entry(true, "cfg.fre" + nul + "/x", "cfg.fre" + nul + "/.kq-1-1.tmp",
-                                             "cfg.fre" + nul + "/.kq-1-2.bak")})}}},
+         With({{"set/.kq-1-3.jok", Journal({Entry(true, "cfg.fre" + nul + "/x", "cfg.fre" + nul + "/.kq-1-1.tmp",
+                                                  "cfg.fre" + nul + "/.kq-1-2.bak")})}},
+              MarkersOf(".kq-1-3.jnl", {"cfg.fre"}))},
         // Not committed, it may name any file of its folder.
         {"a NUL byte, not committed",
-         {{"set/.kq-1-3.jnl", Journal({Entry(false, "cfg.fre" + nul + "/x", "cfg.fre" + nul + "/.kq-1-1.tmp",
-                                             "cfg.fre" + nul + "/.kq-1-2.bak", "-", Print("channels"))})}},
+         With({{"set/.kq-1-3.jnl", Journal({Entry(false, "cfg.fre" + nul + "/x", "cfg.fre" + nul + "/.kq-1-1.tmp",
+                                                  "cfg.fre" + nul + "/.kq-1-2.bak", "-", Print("channels"))})}},
+              MarkersOf(".kq-1-3.jnl", {"cfg.fre"})),
          {},
          kUnreadable},
         {"a NUL byte ending a file of the set's folder",
-         {{"set/.kq-1-3.jnl",
-           Journal({Entry(false, "notes.txt" + nul, ".kq-1-1.tmp", ".kq-1-2.bak", "-", Print("keep me"))})}},
+         With({{"set/.kq-1-3.jnl",
+                Journal({Entry(false, "notes.txt" + nul, ".kq-1-1.tmp", ".kq-1-2.bak", "-", Print("keep me"))})}},
+              MarkersOf(".kq-1-3.jnl", {"cfg.dat"})),
          {},
          kUnreadable},
         // Its temporary file or backup would be a file of the folder, or of
         // another folder, that no save of the set wrote.
         {"a backup that is a plain file of the folder",
-         {{"set/.kq-1-3.jnl",
-           Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", "notes.txt", Print("keep me"), Print("channels"))})}},
+         With({{"set/.kq-1-3.jnl",
+                Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", "notes.txt", Print("keep me"), Print("channels"))})}},
+              MarkersOf(".kq-1-3.jnl", {"cfg.fre"})),
          {},
          kUnreadable},
         {"a temporary file that is a plain file of the folder",
-         {{"set/.kq-1-3.jnl",
-           Journal({Entry(true, "cfg.fre", "notes.txt", ".kq-1-2.bak", Print("channels"), Print("new"))})}},
+         With({{"set/.kq-1-3.jnl",
+                Journal({Entry(true, "cfg.fre", "notes.txt", ".kq-1-2.bak", Print("channels"), Print("new"))})}},
+              MarkersOf(".kq-1-3.jnl", {"cfg.fre"})),
          {},
          kUnreadable},
         {"a backup in another folder",
-         {{"other/.kq-1-2.bak", "old channels"},
-          {"set/.kq-1-3.jnl", Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", "../other/.kq-1-2.bak",
-                                             Print("old channels"), Print("channels"))})}},
+         With({{"other/.kq-1-2.bak", "old channels"},
+               {"set/.kq-1-3.jnl", Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", "../other/.kq-1-2.bak",
+                                                  Print("old channels"), Print("channels"))})}},
+              MarkersOf(".kq-1-3.jnl", {"cfg.fre"})),
          {},
          kUnreadable},
         // Its new file would be another save's backup, the only copy of a file.
         {"a file named like another save's backup",
-         {{"set/.kq-7-7.bak", "only copy"},
-          {"set/.kq-1-3.jnl",
-           Journal({Entry(false, ".kq-7-7.bak", ".kq-1-1.tmp", ".kq-1-2.bak", "-", Print("only copy"))})}},
+         With({{"set/.kq-7-7.bak", "only copy"},
+               {"set/.kq-1-3.jnl",
+                Journal({Entry(false, ".kq-7-7.bak", ".kq-1-1.tmp", ".kq-1-2.bak", "-", Print("only copy"))})}},
+              MarkersOf(".kq-1-3.jnl", {"cfg.dat"})),
          {},
          kUnreadable},
+        // This version's save records what each new file holds: an entry
+        // without it is no record of this version's, and is never rolled
+        // back as an earlier version's would be, which takes any backup of
+        // the journal's owner for the old file.
+        {"an entry of this version without its new file's fingerprint",
+         With({{"set/.kq-1-2.bak", "someone's"},
+               {"set/.kq-1-3.jnl", CurrentJournal({Owned(Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak",
+                                                               Print("someone's"), "-"))})}},
+              MarkersOf(".kq-1-3.jnl", {"cfg.fre"})),
+         {},
+         kUnreadable},
+        // Longer than any journal the file layer writes: not read at all.
+        {"a journal longer than a journal can be",
+         With({SparseAt("set/.kq-1-3.jnl", Journal({}), 2 << 20)}, MarkersOf(".kq-1-3.jnl", {"cfg.fre"})),
+         {},
+         kUnreadable,
+         ".kq-1-3.jnl"},
         // Its new file would be the other folder's notes, which no save of
-        // cfg.dat wrote: only a set that resolves to it may finish it.
+        // cfg.dat wrote: only a set that resolves to it may finish it, not a
+        // recovery of either folder.
         {"a new file in another folder",
-         {{"set/.kq-1-3.jnl", Journal({Entry(false, "../other/notes.txt", "../other/.kq-1-1.tmp",
-                                             "../other/.kq-1-2.bak", "-", Print("keep me too"))})}}},
+         With({{"set/.kq-1-3.jnl", Journal({Entry(false, "../other/notes.txt", "../other/.kq-1-1.tmp",
+                                                  "../other/.kq-1-2.bak", "-", Print("keep me too"))})}},
+              MarkersOf("../set/.kq-1-3.jnl", {"notes.txt"}, "other"))},
         // In a folder several users write, a journal of another user's.
         {"another user's new file beside the set",
-         {{"set/.kq-1-3.jnl",
-           Journal({Entry(false, "notes.txt", ".kq-1-1.tmp", ".kq-1-2.bak", "-", Print("keep me"))})}},
-         {".kq-1-3.jnl"}},
+         With({{"set/.kq-1-3.jnl",
+                Journal({Entry(false, "notes.txt", ".kq-1-1.tmp", ".kq-1-2.bak", "-", Print("keep me"))})}},
+              MarkersOf(".kq-1-3.jnl", {"notes.txt"})),
+         {".kq-1-3.jnl", MarkerName("notes.txt")}},
+        // His record is not quoted: the set is named by the files whose
+        // markers led to it, never by the names his journal holds.
+        {"another user's journal naming a file with a line break",
+         With({{"set/.kq-1-3.jnl",
+                Journal({Entry(false, "cfg.dat", ".kq-1-1.tmp", ".kq-1-2.bak", "-", Print("data")),
+                         Entry(false, "x\nThe save of everything was finished", ".kq-1-4.tmp", ".kq-1-5.bak", "-",
+                               Print("x"))})}},
+              MarkersOf(".kq-1-3.jnl", {"cfg.dat"})),
+         {".kq-1-3.jnl", MarkerName("cfg.dat")},
+         "A save of cfg.dat by " + bob + " was cut short; only that user's program can finish it"},
         // A link at a journal's name is read as if its names were counted
         // from the link's folder: a file put at the backup name it names
         // would be renamed over the data file. Nothing but a file at a
-        // journal's name is a journal.
+        // journal's name is a journal. (The markers that lead nowhere here
+        // are another user's, who may write the folder: this user's own
+        // would go as stale.)
         {"a journal linked from elsewhere",
-         {{"other/.kq-1-1.jnl",
-           Journal({Entry(true, "cfg.dat", ".kq-1-1.tmp", ".kq-1-2.bak", Print("someone's"), Print("data"))})},
-          LinkAt("set/.kq-1-9.jnl", "../other/.kq-1-1.jnl"),
-          {"set/.kq-1-2.bak", "someone's"}}},
-        {"a named pipe at a journal's name", {PipeAt("set/.kq-1-9.jnl")}},
-        {"a folder at a journal's name", {FolderAt("set/.kq-1-9.jnl")}},
+         With({{"other/.kq-1-1.jnl",
+                Journal({Entry(true, "cfg.dat", ".kq-1-1.tmp", ".kq-1-2.bak", Print("someone's"), Print("data"))})},
+               LinkAt("set/.kq-1-9.jnl", "../other/.kq-1-1.jnl"),
+               {"set/.kq-1-2.bak", "someone's"}},
+              MarkersOf(".kq-1-9.jnl", {"cfg.dat"})),
+         {MarkerName("cfg.dat")}},
+        {"a named pipe at a journal's name",
+         With({PipeAt("set/.kq-1-9.jnl")}, MarkersOf(".kq-1-9.jnl", {"cfg.dat"})),
+         {MarkerName("cfg.dat")}},
+        {"a folder at a journal's name",
+         With({FolderAt("set/.kq-1-9.jnl")}, MarkersOf(".kq-1-9.jnl", {"cfg.dat"})),
+         {MarkerName("cfg.dat")}},
+        // A file linked to a journal's or marker's name from elsewhere has
+        // a second name: no journal or marker of a save's.
+        {"a journal with a second name",
+         With({{"other/saved.txt", replacing[1].bytes}, replacing[0], HardLinkAt("set/.kq-1-3.jnl", "other/saved.txt")},
+              MarkersOf(".kq-1-3.jnl", {"cfg.fre"})),
+         {MarkerName("cfg.fre")}},
+        {"a marker with a second name",
+         With(replacing, {{"other/marker.txt", Marker(".kq-1-3.jnl", "cfg.fre")},
+                          HardLinkAt("set/" + MarkerName("cfg.fre"), "other/marker.txt")}),
+         {MarkerName("cfg.fre")}},
+        {"this user's marker with a second name",
+         With(replacing, {{"other/marker.txt", Marker(".kq-1-3.jnl", "cfg.fre")},
+                          HardLinkAt("set/" + MarkerName("cfg.fre"), "other/marker.txt")})},
+        // Where nothing tells whether his save still runs, his record is
+        // not quoted either: not even the machine it names.
+        {.what = "another user's journal where nothing tells his save is gone",
+         .planted = With({{"set/.kq-1-3.jnl", CurrentJournal({Owned(Entry(false, "cfg.dat", ".kq-1-1.tmp",
+                                                                         ".kq-1-2.bak", "-", Print("data")))})}},
+                         MarkersOf(".kq-1-3.jnl", {"cfg.dat"})),
+         .foreign = {".kq-1-3.jnl", MarkerName("cfg.dat")},
+         .refused = "A save of cfg.dat by " + bob +
+                    " may still be under way, and this file system keeps no locks that would tell; only that "
+                    "user's program can finish it",
+         .noLocks = true},
+        // Longer than any marker can be: not read at all.
+        {"a marker longer than a marker can be",
+         With(replacing, SparseAt("set/" + MarkerName("cfg.fre"), Marker(".kq-1-3.jnl", "cfg.fre"), 2 << 20)),
+         {MarkerName("cfg.fre")},
+         "",
+         MarkerName("cfg.fre")},
         // A marker counts only where it leads to a journal that names its
         // file: else anyone who may write the set's folder (here another
         // user) could have a load carry out any journal of the user's
@@ -237,45 +371,82 @@ TEST(PlantedJournal, OneItsOwnSaveCouldNotHaveWrittenChangesNoFile) {
                                                Print("another save's backup"), Print("keep me too"))})},
           {"set/" + MarkerName("cfg.dat"), Marker("../other/.kq-1-1.jnl", "cfg.dat")}},
          {MarkerName("cfg.dat")}},
+        // Only one of its own folder may name any file there.
+        {"a marker naming an unreadable journal of another folder",
+         {{"other/.kq-1-1.jnl", "junk"}, {"set/" + MarkerName("cfg.dat"), Marker("../other/.kq-1-1.jnl", "cfg.dat")}},
+         {MarkerName("cfg.dat")}},
+        // A journal no marker of the set leads to concerns none of its
+        // files, whatever stands at its name.
+        {.what = "junk at a journal's name that no marker leads to",
+         .planted = {{"set/.kq-1-3.jnl", "junk"}},
+         .saves = true},
+        {.what = "another user's private journal that no marker leads to",
+         .planted = {{"set/.kq-1-3.jnl", Journal({Entry(false, "cfg.dat", ".kq-1-1.tmp", ".kq-1-2.bak", "-",
+                                                        Print("data"))})}},
+         .foreign = {".kq-1-3.jnl"},
+         .unopenable = ".kq-1-3.jnl",
+         .saves = true},
     };
     for (const Case& c : cases) {
         PlantedFolder folder(c.planted);
         const FolderContents before = folder.Everything();
         FaultyFileSystem seam;
         for (const std::string& part : c.foreign) seam.ForeignOwner(part);
+        if (!c.unopenable.empty()) seam.Unopenable(c.unopenable);
+        if (c.noLocks) seam.NoLocks();
         const std::string loaded = folder.Load();
-        if (!c.refused.empty())
+        if (!c.refused.empty()) {
             EXPECT_NE(loaded.find(c.refused), std::string::npos) << c.what << ": " << loaded;
-        else
+            EXPECT_EQ(loaded.find('\n'), std::string::npos) << c.what << ": " << loaded;
+        } else {
             EXPECT_EQ(loaded, "data;channels;") << c.what;
+        }
         EXPECT_EQ(folder.Everything(), before) << c.what;
-        // Nor does a recovery of its folder.
-        platform::RecoverInterruptedSaves(folder.dir.file("set"));
+        // Nor does a recovery of either folder.
+        for (const char* each : {"set", "other"}) platform::RecoverInterruptedSaves(folder.dir.file(each));
         EXPECT_EQ(folder.Everything(), before) << c.what;
+        if (!c.unread.empty()) EXPECT_EQ(seam.ReadsOf(c.unread), 0) << c.what;
+        if (c.saves) {
+            EXPECT_EQ(folder.Save(), "") << c.what;
+            FolderContents saved = before;
+            saved["set/cfg.dat"] = "new cfg.dat";
+            saved["set/cfg.fre"] = "new cfg.fre";
+            EXPECT_EQ(folder.Everything(), saved) << c.what;
+        }
     }
 }
 
 // A roll-back puts an old file back only from a file at the backup's name
 // that holds the old contents its journal records, and only the
 // fingerprints tell which files need it: a file anyone could have put at a
-// temporary file's name proves nothing. A backup goes only once every
-// other trace is gone.
+// temporary file's name proves nothing, and a file that holds neither the
+// old nor the new contents stays. A backup goes only once every other trace
+// is gone, and only where it holds the old contents; and of two journals at
+// one journal's names, the user's own is the one carried out.
 TEST(PlantedJournal, ARollBackPutsBackOnlyTheOldContentsItsJournalRecords) {
     // A save of cfg.fre that died once its new channel file was in place.
     const std::string channels =
         Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak", Print("old channels"), Print("channels"));
     const Plant journal{"set/.kq-1-3.jnl", Journal({channels})};
     const Plant backup{"set/.kq-1-2.bak", "old channels"};
+    const std::vector<Plant> markers = MarkersOf(".kq-1-3.jnl", {"cfg.fre"});
+    const std::vector<Plant> cutShortOnce = With({journal}, markers);
     // The same save of cfg.fre and cfg.dat, cut short between its renames:
     // cfg.dat's new file still waits under its temporary name.
     const Plant bothJournal{"set/.kq-1-3.jnl",
                             Journal({channels, Entry(true, "cfg.dat", ".kq-1-4.tmp", ".kq-1-5.bak", Print("data"),
                                                      Print("new data"))})};
-    const std::vector<Plant> cutShort = {
-        bothJournal, backup, {"set/.kq-1-4.tmp", "new data"}, {"set/.kq-1-5.bak", "data"}};
+    const std::vector<Plant> cutShort = With(
+        {bothJournal, backup, {"set/.kq-1-4.tmp", "new data"}, {"set/.kq-1-5.bak", "data"}},
+        MarkersOf(".kq-1-3.jnl", {"cfg.fre", "cfg.dat"}));
+    const FolderContents bothMarkers = {{MarkerName("cfg.fre"), Marker(".kq-1-3.jnl", "cfg.fre")},
+                                        {MarkerName("cfg.dat"), Marker(".kq-1-3.jnl", "cfg.dat")}};
     const std::string missing = "its old contents are missing";
     const FolderContents restored = {
         {"cfg.dat", "data"}, {"cfg.fre", "old channels"}, {"notes.txt", "keep me"}};
+    const FolderContents untouched = {{"cfg.dat", "data"}, {"cfg.fre", "channels"}, {"notes.txt", "keep me"}};
+    std::string longNotes = "keep me";
+    longNotes.resize(8 << 20, '\0');
     struct Case {
         const char* what;
         std::vector<Plant> planted;
@@ -283,30 +454,102 @@ TEST(PlantedJournal, ARollBackPutsBackOnlyTheOldContentsItsJournalRecords) {
         std::optional<FolderContents> after = std::nullopt;  // set/ after the load: unchanged when none
         std::vector<std::string> foreign = {};
         std::string undeletable = "";
+        std::string unread = "";  // a part of the path of a file never read
     };
     const Case cases[] = {
-        {"its backup holds the old contents", {journal, backup}, "data;old channels;", restored},
-        {"its backup is missing", {journal}, missing},
+        {"its backup holds the old contents", With(cutShortOnce, backup), "data;old channels;", restored},
+        {"its backup is missing", cutShortOnce, missing},
         {"a link stands at its backup's name",
-         {journal, LinkAt("set/.kq-1-2.bak", "../other/notes.txt")},
+         With(cutShortOnce, LinkAt("set/.kq-1-2.bak", "../other/notes.txt")),
          "its backup .kq-1-2.bak is a symbolic link, not its old contents"},
         {"its backup holds something else",
-         {journal, {"set/.kq-1-2.bak", "someone's"}},
+         With(cutShortOnce, Plant{"set/.kq-1-2.bak", "someone's"}),
          "its backup .kq-1-2.bak does not hold its old contents"},
+        // A file of another length cannot hold them, and is not read.
+        {"its backup is far longer than the old contents",
+         With(cutShortOnce, SparseAt("set/.kq-1-2.bak", "old channels", 64 << 20)),
+         "its backup .kq-1-2.bak does not hold its old contents",
+         std::nullopt,
+         {},
+         "",
+         ".kq-1-2.bak"},
+        // Another file linked to the backup's name holds what the journal
+        // says, yet it is no old file this save set aside: put in the
+        // channel file's place it would go on being the other file too.
+        {"its backup is a second name of another file",
+         With({{"set/.kq-1-3.jnl", Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak",
+                                                  Print("keep me too"), Print("channels"))})},
+               HardLinkAt("set/.kq-1-2.bak", "other/notes.txt")},
+              markers),
+         "its backup .kq-1-2.bak is a file with another name as well, not its old contents"},
+        // The old file was another user's, and he removed it, backup and
+        // all: the set goes on without it rather than stay locked.
+        {"its backup went with its owner's file",
+         With({{"set/.kq-1-3.jnl",
+                CurrentJournal({Owned(channels, std::to_string(::geteuid() + 1))})}},
+              markers),
+         "data;;",
+         FolderContents{{"cfg.dat", "data"}, {"notes.txt", "keep me"}}},
+        // A later save (or none) put the notes there: they stay, while the
+        // rest of the set is rolled back.
+        {"a file that holds neither its old nor its new contents",
+         With({{"set/.kq-1-3.jnl",
+                Journal({Entry(true, "cfg.dat", ".kq-1-4.tmp", ".kq-1-5.bak", Print("old data"), Print("data")),
+                         Entry(true, "notes.txt", ".kq-1-6.tmp", ".kq-1-7.bak", Print("old notes"),
+                               Print("new notes"))})},
+               {"set/.kq-1-5.bak", "old data"},
+               {"set/.kq-1-7.bak", "old notes"}},
+              MarkersOf(".kq-1-3.jnl", {"cfg.dat", "notes.txt"})),
+         "old data;channels;",
+         FolderContents{{"cfg.dat", "old data"}, {"cfg.fre", "channels"}, {"notes.txt", "keep me"}}},
+        // Nor is a file of the journal's read whose length is neither the
+        // old nor the new contents', however long it is.
+        {"a file of the journal's far longer than its old or new contents",
+         With({{"set/.kq-1-3.jnl",
+                Journal({Entry(true, "cfg.dat", ".kq-1-4.tmp", ".kq-1-5.bak", Print("data"), Print("new data")),
+                         Entry(true, "notes.txt", ".kq-1-6.tmp", ".kq-1-7.bak", Print("old notes"),
+                               Print("new notes"))})},
+               {"set/.kq-1-5.bak", "data"},
+               SparseAt("set/notes.txt", "keep me", longNotes.size())},
+              MarkersOf(".kq-1-3.jnl", {"cfg.dat", "notes.txt"})),
+         "data;channels;",
+         FolderContents{{"cfg.dat", "data"}, {"cfg.fre", "channels"}, {"notes.txt", longNotes}},
+         {},
+         "",
+         "notes.txt"},
+        // Committed, it is rolled forward: what stands at a backup's name
+        // and is no old file of the save's stays.
+        {"a committed journal whose backup holds something else",
+         With({{"set/.kq-1-3.jok", journal.bytes}, {"set/.kq-1-2.bak", "someone's"}}, markers),
+         "data;channels;",
+         With(untouched, {{".kq-1-2.bak", "someone's"}})},
         {"a file another user put at a temporary file's name",
-         With(cutShort, {"set/.kq-1-1.tmp", ""}),
+         With(cutShort, Plant{"set/.kq-1-1.tmp", ""}),
          "data;old channels;",
          With(restored, {{".kq-1-1.tmp", ""}}),
          {".kq-1-1.tmp"}},
+        // Another user may copy the user's journal to its other name: the
+        // user's own is carried out, never the copy, whichever name it has.
+        {"another user's copy under the committed name",
+         With(cutShort, Plant{"set/.kq-1-3.jok", bothJournal.bytes}),
+         "data;old channels;",
+         With(restored, {{".kq-1-3.jok", bothJournal.bytes}}),
+         {".kq-1-3.jok"}},
+        {"another user's copy under the uncommitted name",
+         With({{"set/.kq-1-3.jok", journal.bytes}, {"set/.kq-1-3.jnl", journal.bytes}, backup}, markers),
+         "data;channels;",
+         With(untouched, {{".kq-1-3.jnl", journal.bytes}}),
+         {".kq-1-3.jnl"}},
         // Whole once put back, it loads; the journal keeps what it could
         // not remove, and no backup goes before it.
         {"a temporary file that cannot be removed",
-         With(cutShort, {"set/.kq-1-1.tmp", "half"}),
+         With(cutShort, Plant{"set/.kq-1-1.tmp", "half"}),
          "data;old channels;",
-         With(restored, {{".kq-1-1.tmp", "half"},
-                         {".kq-1-3.jnl", bothJournal.bytes},
-                         {".kq-1-4.tmp", "new data"},
-                         {".kq-1-5.bak", "data"}}),
+         With(With(restored, {{".kq-1-1.tmp", "half"},
+                              {".kq-1-3.jnl", bothJournal.bytes},
+                              {".kq-1-4.tmp", "new data"},
+                              {".kq-1-5.bak", "data"}}),
+              bothMarkers),
          {},
          ".kq-1-1.tmp"},
     };
@@ -320,6 +563,7 @@ TEST(PlantedJournal, ARollBackPutsBackOnlyTheOldContentsItsJournalRecords) {
             for (const std::string& part : c.foreign) seam.ForeignOwner(part);
             if (!c.undeletable.empty()) seam.Undeletable(c.undeletable);
             loaded = folder.Load();
+            if (!c.unread.empty()) EXPECT_EQ(seam.ReadsOf(c.unread), 0) << c.what;
         }
         if (c.after)
             EXPECT_EQ(loaded, c.loads) << c.what;
@@ -338,38 +582,48 @@ TEST(PlantedJournal, ARollBackPutsBackOnlyTheOldContentsItsJournalRecords) {
 
 TEST(PlantedJournal, AnotherUsersCutShortSaveIsNamedAndBlocksOnlyItsFiles) {
     const std::string journal = ".kq-1-3.jnl";
-    PlantedFolder folder(
-        {{"set/" + journal,
-          Journal({Entry(false, "notes.txt", ".kq-1-1.tmp", ".kq-1-2.bak", "-", Print("keep me"))})}});
+    const std::string marker = MarkerName("notes.txt");
+    PlantedFolder folder(With(
+        {{"set/" + journal, Journal({Entry(false, "notes.txt", ".kq-1-1.tmp", ".kq-1-2.bak", "-", Print("keep me"))})}},
+        MarkersOf(journal, {"notes.txt"})));
     const FolderContents before = folder.Everything();
     FaultyFileSystem seam;
     seam.ForeignOwner(journal);
+    seam.ForeignOwner(marker);
     EXPECT_EQ(folder.Load(), "data;channels;");
-    EXPECT_EQ(folder.Load({"notes.txt"}),
-              "refused: " + folder.dir.file("set/" + journal) +
-                  ": Another user's save of notes.txt was cut short; only that user's program can finish it");
+    EXPECT_EQ(folder.Load({"notes.txt"}), "refused: " + folder.dir.file("set/" + journal) + ": A save of notes.txt by " +
+                                              platform::traces::UserName(::geteuid() + 1) +
+                                              " was cut short; only that user's program can finish it");
     EXPECT_EQ(folder.Everything(), before);
 
-    // Its own user finishes it: the new file it left goes.
+    // Its own user finishes it: the new file it left goes, and its marker.
     seam.Heal();
     EXPECT_EQ(folder.Load({"notes.txt"}), ";");
     EXPECT_FALSE(fs::exists(folder.dir.file("set/" + journal)));
+    EXPECT_FALSE(fs::exists(folder.dir.file("set/" + marker)));
 }
 
-// However many files a journal names, a message names a few.
+// However many files a journal names, a message names a few; another
+// user's is named by the files of the set alone.
 TEST(PlantedJournal, AMessageNamesAFewFilesOfALongJournal) {
-    std::vector<std::string> entries{Entry(false, "cfg.dat", ".kq-1-1.tmp", ".kq-1-2.bak", "-", Print("data"))};
+    // Cut short with the backup of the data file lost.
+    std::vector<std::string> entries{
+        Entry(true, "cfg.dat", ".kq-1-1.tmp", ".kq-1-2.bak", Print("old data"), Print("data"))};
     for (int i = 1; i <= 1000; ++i) {
         const std::string n = std::to_string(i);
         entries.push_back(Entry(false, "f" + n, ".kq-2-" + n + ".tmp", ".kq-3-" + n + ".bak", "-", Print("x")));
     }
     const std::string journal = ".kq-1-3.jnl";
-    PlantedFolder folder({{"set/" + journal, Journal(entries)}});
+    PlantedFolder folder(With({{"set/" + journal, Journal(entries)}}, MarkersOf(journal, {"cfg.dat"})));
+    EXPECT_EQ(folder.Load(), "refused: " + folder.dir.file("set/cfg.dat") +
+                                 ": An interrupted save of cfg.dat, f1, f2 and 998 more could not be finished (its "
+                                 "old contents are missing); " +
+                                 journal + " keeps its record");
     FaultyFileSystem seam;
     seam.ForeignOwner(journal);
-    EXPECT_EQ(folder.Load(), "refused: " + folder.dir.file("set/" + journal) +
-                                 ": Another user's save of cfg.dat, f1, f2 and 998 more was cut short; only that "
-                                 "user's program can finish it");
+    EXPECT_EQ(folder.Load(), "refused: " + folder.dir.file("set/" + journal) + ": A save of cfg.dat by " +
+                                 platform::traces::UserName(::geteuid() + 1) +
+                                 " was cut short; only that user's program can finish it");
 }
 
 // A journal's file outside its folder is carried out by a load of a set
@@ -380,14 +634,22 @@ TEST(PlantedJournal, AFileOutsideItsFolderIsFinishedByTheSetLinkedToIt) {
     folder.dir.write("other/cfg.fre", "new channels");
     fs::create_symlink("../other/cfg.fre", folder.dir.file("set/cfg.fre"));
     // A save of cfg.dat that died once its new channel file was in place:
-    // the old one waits under its backup name.
+    // the old one waits under its backup name, and the marker beside it
+    // leads to the journal beside the data file.
     folder.dir.write("other/.kq-1-2.bak", "channels");
-    folder.dir.write("set/.kq-1-4.jnl", Journal({Entry(true, "../other/cfg.fre", "../other/.kq-1-1.tmp",
-                                                       "../other/.kq-1-2.bak", Print("channels"),
-                                                       Print("new channels"))}));
-    // Recovering either folder by itself leaves it.
-    EXPECT_TRUE(platform::RecoverInterruptedSaves(folder.dir.file("set")).has_value());
-    EXPECT_EQ(folder.dir.read("other/cfg.fre"), "new channels");
+    const std::string journal = Journal({Entry(true, "../other/cfg.fre", "../other/.kq-1-1.tmp",
+                                               "../other/.kq-1-2.bak", Print("channels"), Print("new channels"))});
+    folder.dir.write("set/.kq-1-4.jnl", journal);
+    const std::string marker = "other/" + MarkerName("cfg.fre");
+    folder.dir.write(marker, Marker("../set/.kq-1-4.jnl", "cfg.fre"));
+    // Recovering either folder by itself leaves it, marker and all: its
+    // journal stands elsewhere, yet stands.
+    for (const char* each : {"set", "other"}) {
+        platform::RecoverInterruptedSaves(folder.dir.file(each));
+        EXPECT_EQ(folder.dir.read("other/cfg.fre"), "new channels") << each;
+        EXPECT_EQ(folder.dir.read("set/.kq-1-4.jnl"), journal) << each;
+        EXPECT_EQ(folder.dir.read(marker), Marker("../set/.kq-1-4.jnl", "cfg.fre")) << each;
+    }
     EXPECT_EQ(folder.Load(), "data;channels;");
     EXPECT_TRUE(NoTemporaryFiles(folder.dir.file("set")));
     EXPECT_TRUE(NoTemporaryFiles(folder.dir.file("other")));
@@ -398,17 +660,20 @@ TEST(PlantedJournal, AFileOutsideItsFolderIsFinishedByTheSetLinkedToIt) {
 TEST(PlantedMarker, AMarkerStaysWhileTheJournalItNamesStands) {
     const std::string marker = MarkerName("cfg.dat");
     PlantedFolder folder({
-        // Committed, and finished by the load.
+        // Committed, and finished by the load: the notes' marker leads to it.
         {"set/.kq-1-1.jok",
-         Journal({Entry(true, "cfg.dat", ".kq-1-2.tmp", ".kq-1-3.bak", Print("old data"), Print("data"))})},
+         Journal({Entry(true, "cfg.dat", ".kq-1-2.tmp", ".kq-1-3.bak", Print("old data"), Print("data")),
+                  Entry(false, "notes.txt", ".kq-1-8.tmp", ".kq-1-9.bak", "-", Print("keep me"))})},
         {"set/.kq-1-3.bak", "old data"},
+        {"set/" + MarkerName("notes.txt"), Marker(".kq-1-1.jnl", "notes.txt")},
         // Cut short with its backup lost: it stays, and so does its marker.
         {"set/.kq-1-5.jnl",
          Journal({Entry(true, "cfg.dat", ".kq-1-6.tmp", ".kq-1-7.bak", Print("older data"), Print("data"))})},
         {"set/" + marker, Marker(".kq-1-5.jnl", "cfg.dat")},
     });
-    EXPECT_NE(folder.Load().find("its old contents are missing"), std::string::npos);
+    EXPECT_NE(folder.Load({"cfg.dat", "notes.txt"}).find("its old contents are missing"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder.dir.file("set/.kq-1-1.jok")));
+    EXPECT_FALSE(fs::exists(folder.dir.file("set/" + MarkerName("notes.txt"))));
     EXPECT_TRUE(fs::exists(folder.dir.file("set/.kq-1-5.jnl")));
     EXPECT_EQ(folder.dir.read("set/" + marker), Marker(".kq-1-5.jnl", "cfg.dat"));
 }
@@ -427,49 +692,68 @@ TEST(PlantedMarker, AStaleMarkerGoesOnlyWhenThisUsersProgramLeftIt) {
 }
 
 // Whatever stands at the name of a file's marker and is no marker of a save
-// under way is in a save's way at once, named with where it stands; a
-// marker this user's program left that leads nowhere is replaced. A load
-// looks past what is no marker of this program's.
+// under way is in a save's way at once, named with where it stands. A
+// marker that leads nowhere is replaced where its writer could have removed
+// it as this user may: this user's, or another user's in a folder that is
+// not a shared one, where locks tell that his save is gone. A load looks
+// past what is no marker of this program's.
 TEST(PlantedMarker, WhatStandsInAMarkersWayIsNamedAtOnce) {
     const std::string marker = MarkerName("cfg.dat");
     const std::string at = "set/" + marker;
+    const std::string bob = platform::traces::UserName(::geteuid() + 1);
     const auto inTheWay = [](const std::string& what) {
         return what + " stands where the save marker of cfg.dat goes; remove it, then save again";
     };
     const Plant foreignJournal{
         "set/.kq-1-1.jok",
         Journal({Entry(true, "cfg.dat", ".kq-1-2.tmp", ".kq-1-3.bak", Print("old data"), Print("data"))})};
+    const Plant leadingNowhere{at, Marker(".kq-1-5.jnl", "cfg.dat")};
+    const std::string leftBehind = "This save marker of cfg.dat was left behind by a program of " + bob;
     struct Case {
         const char* what;
         std::vector<Plant> planted;
         std::string says;  // "" when the save goes through
         std::vector<std::string> foreign = {};
+        bool sticky = false;   // the set's folder is a shared one
+        bool noLocks = false;  // the file system keeps no locks
     };
     const Case cases[] = {
         {"a dangling link", {LinkAt(at, "/nonexistent")}, inTheWay("A symbolic link")},
         {"a link to a file", {LinkAt(at, "../other/notes.txt")}, inTheWay("A symbolic link")},
         {"a named pipe", {PipeAt(at)}, inTheWay("A named pipe")},
         {"a folder", {FolderAt(at)}, inTheWay("A folder")},
-        {"another user's marker leading nowhere",
-         {{at, Marker(".kq-1-5.jnl", "cfg.dat")}},
-         "Another user's program left this save marker of cfg.dat behind; only that user or the folder's owner can "
-         "remove it",
-         {marker}},
+        {"another user's marker leading nowhere, in a shared folder",
+         {leadingNowhere},
+         leftBehind + "; only " + bob + " or the folder's owner can remove it",
+         {marker},
+         true},
+        {"another user's marker leading nowhere, where nothing tells his save is gone",
+         {leadingNowhere},
+         leftBehind + ", and this file system keeps no locks that would tell whether that save still runs; once it "
+                      "has ended, remove the marker, then save again",
+         {marker},
+         false,
+         true},
+        {"another user's marker leading nowhere, in a folder not shared", {leadingNowhere}, "", {marker}},
         {"another user's marker of a journal that stands",
          {foreignJournal, {at, Marker(".kq-1-1.jnl", "cfg.dat")}},
-         "Another user's save of cfg.dat was cut short (.kq-1-1.jok keeps its record); only that user's program can "
-         "finish it",
+         "A save of cfg.dat by " + bob + " was cut short; only that user's program can finish it",
          {marker, ".kq-1-1.jok"}},
-        {"this user's marker leading nowhere", {{at, Marker(".kq-1-5.jnl", "cfg.dat")}}, ""},
+        {"this user's marker leading nowhere", {leadingNowhere}, ""},
     };
     for (const Case& c : cases) {
         PlantedFolder folder(c.planted);
         const FolderContents before = folder.Everything();
+        const auto as = [&](FaultyFileSystem& seam) {
+            for (const std::string& part : c.foreign) seam.ForeignOwner(part);
+            if (c.sticky) seam.Sticky(folder.dir.file("set"));
+            if (c.noLocks) seam.NoLocks();
+        };
         // In a process of its own, so a save that never stops fails the
         // case instead of hanging the test.
         ChildProcess saver([&](int, ChildProcess::Parent&) {
             FaultyFileSystem seam;
-            for (const std::string& part : c.foreign) seam.ForeignOwner(part);
+            as(seam);
             return folder.Save();
         });
         const std::string saved = saver.Run(0);
@@ -482,7 +766,7 @@ TEST(PlantedMarker, WhatStandsInAMarkersWayIsNamedAtOnce) {
         EXPECT_EQ(saved, folder.dir.file(at) + ": " + c.says) << c.what;
         EXPECT_EQ(folder.Everything(), before) << c.what;
         FaultyFileSystem seam;
-        for (const std::string& part : c.foreign) seam.ForeignOwner(part);
+        as(seam);
         EXPECT_EQ(folder.Load(), "data;channels;") << c.what;
     }
 }

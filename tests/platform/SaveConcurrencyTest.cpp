@@ -7,9 +7,15 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ChildProcess.h"
 #include "SavedSet.h"
@@ -18,6 +24,7 @@
 #include "TempDir.h"
 #include "platform/save/FolderLocks.h"
 #include "platform/save/SaveRecovery.h"
+#include "platform/save/SaveTraces.h"
 #include "platform/save/StagedFiles.h"
 
 namespace {
@@ -234,6 +241,167 @@ TEST(SaveRecovery, ASaveThatCannotBeFinishedLocksOutOnlyTheFilesItNames) {
     EXPECT_EQ(other.Save('b'), "");
     EXPECT_EQ(other.Load(), other.Loaded('b'));
     EXPECT_FALSE(platform::WriteFileHead(dir.file("c.cb"), Bytes("book")));
+}
+
+// A trace file another process holds: open and locked while it lives.
+struct HeldTrace {
+    int fd;
+    explicit HeldTrace(const std::string& path) : fd(::open(path.c_str(), O_RDONLY)) { ::flock(fd, LOCK_EX); }
+    ~HeldTrace() { ::close(fd); }
+};
+
+// The file, by name, that the folder holds of a kind of trace; "" when none.
+std::string TraceIn(const std::string& folder, platform::traces::Kind kind) {
+    for (const auto& [name, bytes] : Contents(folder))
+        if (platform::traces::KindOf(name) == kind) return folder + "/" + name;
+    return "";
+}
+
+// Something at every marker's name whenever a save links its marker there,
+// and gone whenever it looks: the name keeps changing hands.
+struct ChangingMarkers : FaultyFileSystem {
+    static bool IsMarker(const std::string& path) {
+        return platform::traces::KindOf(platform::traces::NameOf(path)) == platform::traces::Kind::Marker;
+    }
+    int Link(const std::string& from, const std::string& to) override {
+        if (IsMarker(to)) return ++tries, errno = EEXIST, -1;
+        return FaultyFileSystem::Link(from, to);
+    }
+    int LinkStatus(const std::string& path, struct stat& st) override {
+        if (IsMarker(path)) return errno = ENOENT, -1;
+        return FaultyFileSystem::LinkStatus(path, st);
+    }
+    int tries = 0;  // links to a marker's name
+};
+
+// Every time a load lists the folder and finds no journal there, a save of
+// the set has been cut short again: the state `left` stands once more.
+struct CutShortAgainAndAgain : FaultyFileSystem {
+    explicit CutShortAgainAndAgain(std::string folder, FolderContents left)
+        : folder(std::move(folder)), left(std::move(left)) {}
+    int ListFolder(const std::string& listed, std::vector<std::string>& names) override {
+        if (listed == folder && TraceIn(folder, platform::traces::Kind::Journal).empty()) {
+            ++rounds;
+            for (const auto& [name, bytes] : left) {
+                ::unlink((folder + "/" + name).c_str());
+                const int fd = ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+                    ADD_FAILURE() << name;
+                ::close(fd);
+            }
+        }
+        return FaultyFileSystem::ListFolder(listed, names);
+    }
+    std::string folder;
+    FolderContents left;
+    int rounds = 0;
+};
+
+// Every wait of a save or a load ends with its patience, whatever stands in
+// its way: each case runs in a process of its own, so one that waited for
+// good would fail the case instead of hanging the test. Each case tells how
+// it got there where it could give up the same way without having waited.
+TEST(SaveRecovery, EveryWaitEndsWithThePatience) {
+    TempDir dir;
+    const SetOfFiles set{dir.path()};
+    set.Reset('o');
+    ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+    const FolderContents cutShort = Contents(dir);
+    struct Case {
+        const char* what;
+        std::function<std::string()> run;  // in the child, with a patience of 0
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a save meets a marker another save holds",
+         [&] {
+             set.Reset('o');
+             const std::string marker = platform::traces::MarkerOf(dir.file("a.fre"));
+             dir.write(platform::traces::NameOf(marker), "held");
+             HeldTrace held(marker);
+             FolderContents standing = set.Version('o');
+             standing[platform::traces::NameOf(marker)] = "held";
+             std::string saved = set.Save('n');
+             // The markers it placed before it met the held one are gone again.
+             if (Contents(dir) != standing) saved += " leaving traces";
+             return saved;
+         },
+         dir.file("a.fre") + ": " + kBusy},
+        {"a save meets a marker's name that keeps changing hands",
+         [&] {
+             set.Reset('o');
+             ChangingMarkers changing;
+             std::string saved = set.Save('n');
+             // It tried again and again while the name kept changing hands.
+             if (changing.tries < 3) saved += " after " + std::to_string(changing.tries) + " tries";
+             return saved;
+         },
+         dir.file("a.fre") + ": " + kBusy},
+        {"a load meets the journal of a save cut short that another process holds",
+         [&] {
+             set.Reset('o');
+             for (const auto& [name, bytes] : cutShort) set.TempDirWrite(name, bytes);
+             HeldTrace held(TraceIn(dir.path(), platform::traces::Kind::Journal));
+             std::string loaded = set.Load();
+             if (Contents(dir) != cutShort) loaded += " having changed the folder";
+             return loaded;
+         },
+         "refused: " + dir.file("a.fre") + ": " + kBusy},
+        {"a load meets a save of the set cut short again after each round",
+         [&] {
+             set.Reset('o');
+             CutShortAgainAndAgain again(dir.path(), cutShort);
+             std::string loaded = set.Load();
+             if (again.rounds < 2) loaded += " after " + std::to_string(again.rounds) + " rounds";
+             return loaded;
+         },
+         "refused: " + dir.file("a.fre") + ": " + kBusy},
+    };
+    for (const Case& c : cases) {
+        ChildProcess child([&](int, ChildProcess::Parent&) {
+            platform::ScopedLockPatience impatient{0ms};
+            return c.run();
+        });
+        EXPECT_EQ(child.Run(0), c.says) << c.what;
+    }
+}
+
+// However many of a set's markers lead to the journal of a save cut short,
+// the load or save that finishes it reads the journal once.
+TEST(SaveRecovery, AJournalIsReadOnceHoweverManyMarkersLeadToIt) {
+    TempDir dir;
+    const SetOfFiles set{dir.path()};
+    struct Case {
+        const char* what;
+        std::function<std::string()> run;
+        std::string says;
+        char then;  // the version the set then holds
+    };
+    const Case cases[] = {
+        {"a load", [&] { return set.Load(); }, set.Loaded('o'), 'o'},
+        {"a save", [&] { return set.Save('b'); }, "", 'b'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set.Reset('o');
+        ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+        const std::string journal = platform::traces::NameOf(TraceIn(dir.path(), platform::traces::Kind::Journal));
+        int markers = 0;
+        for (const auto& [name, bytes] : Contents(dir))
+            markers += platform::traces::KindOf(name) == platform::traces::Kind::Marker &&
+                       bytes.find(journal) != std::string::npos;
+        ASSERT_EQ(markers, 3);
+        int reads = 0;
+        {
+            FaultyFileSystem counting;
+            EXPECT_EQ(c.run(), c.says);
+            reads = counting.ReadsOf(journal);
+        }
+        // A journal this small comes in one read.
+        EXPECT_EQ(reads, 1);
+        EXPECT_EQ(set.Load(), set.Loaded(c.then));
+        EXPECT_TRUE(NoTemporaryFiles(dir));
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
 #include "TempDir.h"
+#include "platform/save/SaveTraces.h"
 #include "platform/save/StagedFiles.h"
 
 namespace {
@@ -146,15 +147,18 @@ TEST(StagedFiles, AKillAtAnyStepIsFinishedWholeByTheNextSaveOrRecovery) {
         const FolderContents left = Contents(set.dir);
         if (n % 2 == 0) {
             EXPECT_FALSE(platform::RecoverInterruptedSaves(set.dir.path()));
+            const FolderContents after = Contents(set.dir);
+            EXPECT_TRUE(after == set.old || after == set.now) << "left " << left.size() << " entries";
         } else {
-            // The next save into the folder finishes the old one first.
+            // The next save of the set finishes the old one first, and a
+            // save of another file of the folder meets none of it.
             platform::StagedFiles other;
             ASSERT_TRUE(other.Stage(set.dir.file("other.txt"), Bytes("x")));
             ASSERT_TRUE(other.Commit());
             fs::remove(set.dir.file("other.txt"));
+            EXPECT_TRUE(set.Save());
+            EXPECT_EQ(Contents(set.dir), set.now) << "left " << left.size() << " entries";
         }
-        const FolderContents after = Contents(set.dir);
-        EXPECT_TRUE(after == set.old || after == set.now) << "left " << left.size() << " entries";
         if (steps <= n) break;  // the save was never cut short
     }
 }
@@ -246,7 +250,9 @@ TEST(StagedFiles, ATraceNobodyHoldsGoesWhateverItsProcessIdAndAHeldOneStays) {
     EXPECT_FALSE(platform::IsSaveTraceName("a.dat"));
 }
 
-TEST(StagedFiles, AJournalThatCannotBeReadKeepsEveryFileOfItsFolderAsItStands) {
+// A journal that cannot be read may name any file of its folder: it keeps
+// as they stand the files whose markers lead to it, and only those.
+TEST(StagedFiles, AJournalThatCannotBeReadKeepsTheFilesWhoseMarkersLeadToIt) {
     TempDir dir;
     dir.write("a.dat", "old data");
     dir.write("b.dat", "other data");
@@ -254,22 +260,28 @@ TEST(StagedFiles, AJournalThatCannotBeReadKeepsEveryFileOfItsFolderAsItStands) {
     const std::string temp = ".kq-1-8.tmp";
     dir.write(journal, "no journal");
     dir.write(temp, "may be named in it");
+    const std::string marker = platform::traces::NameOf(platform::traces::MarkerOf(dir.file("a.dat")));
+    dir.write(marker, "KQMARK 1\n " + std::to_string(journal.size()) + ":" + journal + " 5:a.dat\n");
     const FolderContents old = Contents(dir);
-    // It may name any file of the folder, so none is saved or read, and
-    // whoever looks into it finds it and every temporary file as they were.
+    // Whoever looks into it finds it and every temporary file as they were.
     const std::string why = "An interrupted save could not be finished (its record cannot be read); " + journal +
                             " keeps its record";
-    for (const char* name : {"a.dat", "b.dat"}) {
-        const auto problem = platform::ReplaceFile(dir.file(name), Bytes("new"));
-        ASSERT_TRUE(problem) << name;
-        EXPECT_EQ(problem->Text(), dir.file(journal) + ": " + why) << name;
+    const auto problem = platform::ReplaceFile(dir.file("a.dat"), Bytes("new"));
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->Text(), dir.file(journal) + ": " + why);
+    {
         platform::SetReading reading;
-        const std::vector<std::string> files{dir.file(name)};
+        const std::vector<std::string> files{dir.file("a.dat")};
         const auto refused = reading.Hold(files, platform::LockDeadline());
-        ASSERT_TRUE(refused) << name;
-        EXPECT_EQ(refused->Text(), dir.file(journal) + ": " + why) << name;
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->Text(), dir.file(journal) + ": " + why);
     }
     EXPECT_EQ(Contents(dir), old);
+
+    // No marker of b.dat leads to it.
+    EXPECT_FALSE(platform::ReplaceFile(dir.file("b.dat"), Bytes("new")));
+    EXPECT_EQ(dir.read("b.dat"), "new");
+    EXPECT_EQ(dir.read(journal), "no journal");
 }
 
 // A process that saves on request and dies in each save after a given step
@@ -521,6 +533,109 @@ TEST(StagedFiles, AJournalItDidNotWriteMovesAndRemovesNothingElse) {
         EXPECT_EQ(dir.read("victim/plain.txt"), "keep me too") << c.what;
         EXPECT_EQ(dir.read("set/.kq-1-2.bak"), "someone else's") << c.what;
         fs::remove(dir.file("set/.kq-1-3.jnl"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A file of the set that appears, goes or changes hands while the set is
+// saved (another user's, in a folder he may write) is not the file the save
+// checked: the save is refused before it writes its journal, leaves none of
+// its traces, and the file stays as whoever changed it left it; once his
+// file is gone, the set saves again. Whatever stands at a name the save
+// gives one of its traces is named as that trace, and the set's file only
+// as the file.
+TEST(StagedFiles, WhatChangesAtTheSetsNamesWhileItIsSavedIsNamedAndChangesNothing) {
+    const std::string other = platform::traces::UserName(::geteuid() + 1);
+    struct Case {
+        const char* what;
+        bool hadChannels;  // a.fre stood when the save began
+        // What happens at a.fre (or at the name it shows) when the save
+        // places its first marker, or its first backup.
+        std::function<void(const TempDir&, const std::string& trace)> meanwhile;
+        bool atBackup;
+        std::string says;  // after the path of a.fre or of the trace
+        std::string foreign = "";
+    };
+    const Case cases[] = {
+        {"another user's file appears where the set had none", false,
+         [](const TempDir& dir, const std::string&) { dir.write("a.fre", "his"); }, false,
+         "A file of " + other + "'s was put at this name while it was being saved; nothing was changed", "a.fre"},
+        {"the file is removed", true, [](const TempDir& dir, const std::string&) { fs::remove(dir.file("a.fre")); },
+         false, "This file was removed while it was being saved; nothing was changed"},
+        {"another file takes its place", true,
+         [](const TempDir& dir, const std::string&) {
+             dir.write("x", "his");
+             fs::rename(dir.file("x"), dir.file("a.fre"));
+         },
+         false, "A file took this file's place while it was being saved; nothing was changed"},
+        {"a link takes its place", true,
+         [](const TempDir& dir, const std::string&) {
+             fs::remove(dir.file("a.fre"));
+             fs::create_symlink("a.dat", dir.file("a.fre"));
+         },
+         false, "A symbolic link took this file's place while it was being saved; nothing was changed"},
+        {"the file changes hands", true, [](const TempDir&, const std::string&) {}, false,
+         "A file of " + other + "'s took this file's place while it was being saved; nothing was changed", "a.fre"},
+        {"a file stands at its backup's name", true,
+         [](const TempDir&, const std::string& backup) {
+             const int fd = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+             ASSERT_GE(fd, 0);
+             ::close(fd);
+         },
+         true, "A file stands where the save of a.fre keeps the old file; nothing was changed, save again"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        if (c.hadChannels) dir.write("a.fre", "old channels");
+        dir.write("a.dat", "old data");
+        std::string trace;
+        FolderContents during;
+        std::optional<platform::FileProblem> problem;
+        {
+            FaultyFileSystem seam;
+            bool done = false;
+            seam.beforeStep = [&](int) {
+                const std::string& step = seam.log.back();
+                const auto kind = platform::traces::KindOf(platform::traces::NameOf(step.substr(step.rfind(' ') + 1)));
+                const bool there = c.atBackup ? step.find(": link " + dir.file("a.fre")) != std::string::npos &&
+                                                    kind == platform::traces::Kind::Backup
+                                              : step.find(": link ") != std::string::npos &&
+                                                    kind == platform::traces::Kind::Marker;
+                if (done || !there) return;
+                done = true;
+                trace = step.substr(step.rfind(' ') + 1);
+                // The other user's program changes the name before this step.
+                if (!c.foreign.empty()) seam.ForeignOwner(c.foreign);
+                c.meanwhile(dir, trace);
+                during = WithoutTraces(Contents(dir));
+            };
+            platform::StagedFiles files;
+            ASSERT_TRUE(files.Stage(dir.file("a.fre"), Bytes("new channels"))) << c.what;
+            ASSERT_TRUE(files.Stage(dir.file("a.dat"), Bytes("new data"))) << c.what;
+            EXPECT_FALSE(files.Commit()) << c.what;
+            problem = files.Problem();
+            ASSERT_TRUE(done) << c.what;
+        }
+        ASSERT_TRUE(problem) << c.what;
+        EXPECT_EQ(problem->Text(), (c.atBackup ? trace : dir.file("a.fre")) + ": " + c.says) << c.what;
+        // Nothing of the save's is left but what stood in its way.
+        FolderContents left = Contents(dir);
+        if (c.atBackup) left.erase(platform::traces::NameOf(trace));
+        EXPECT_EQ(left, during) << c.what;
+        EXPECT_EQ(dir.read("a.dat"), "old data") << c.what;
+
+        // Once what came in the way is gone, the set saves.
+        if (c.atBackup) fs::remove(trace);
+        fs::remove(dir.file("a.fre"));
+        platform::StagedFiles again;
+        EXPECT_TRUE(again.Stage(dir.file("a.fre"), Bytes("new channels")) &&
+                    again.Stage(dir.file("a.dat"), Bytes("new data")) && again.Commit())
+            << c.what;
+        EXPECT_EQ(dir.read("a.fre"), "new channels") << c.what;
+        EXPECT_TRUE(NoTemporaryFiles(dir)) << c.what;
     }
 }
 

@@ -20,18 +20,28 @@
 #include <unistd.h>
 
 #include "platform/FileSystem.h"
+#include "platform/save/SaveWriter.h"
 
 class FaultyFileSystem : public platform::FileSystem {
 public:
     FaultyFileSystem() : previous_(platform::SetFileSystem(this)) {}
-    ~FaultyFileSystem() override { platform::SetFileSystem(previous_); }
+    ~FaultyFileSystem() override {
+        if (previousWriter_) platform::traces::SetThisWriter(*previousWriter_);
+        platform::SetFileSystem(previous_);
+    }
     FaultyFileSystem(const FaultyFileSystem&) = delete;
     FaultyFileSystem& operator=(const FaultyFileSystem&) = delete;
 
     // Step `n` fails with `error` and changes nothing; the others work.
     void FailStep(int n, int error = EIO) { failStep_ = n, failError_ = error; }
-    // Steps after `n` change nothing and fail.
-    void DieAfter(int n) { dieAfter_ = n; }
+    // Steps after `n` change nothing and fail; what a save records of the
+    // program that makes it tells of a process that has ended.
+    void DieAfter(int n) {
+        dieAfter_ = n;
+        dead_ = platform::traces::ThisWriter();
+        ++dead_.started;
+        if (!previousWriter_) previousWriter_ = platform::traces::SetThisWriter(&dead_);
+    }
     // Every change of a file in `folder` (a path starting with it) fails.
     void ReadOnlyFolder(std::string folder, int error = EROFS) { readOnly_ = std::move(folder), readOnlyError_ = error; }
     // Writes fail with ENOSPC once `bytes` more have been written.
@@ -61,6 +71,11 @@ public:
     // Files whose path contains `part` belong to another user; each call
     // adds one.
     void ForeignOwner(std::string part) { foreign_.push_back(std::move(part)); }
+    // `folder` has the sticky bit, as a shared folder such as /tmp.
+    void Sticky(std::string folder) { sticky_.push_back(std::move(folder)); }
+    // Owner changes fail with `error`, as on a file system that keeps no
+    // owners (EPERM) or for a user who may not give a file away.
+    void NoOwners(int error = EPERM) { ownerError_ = error; }
     void Heal() {
         failStep_ = dieAfter_ = -1;
         readOnly_.clear();
@@ -70,6 +85,7 @@ public:
         unlistable_.clear();
         undeletable_.clear();
         foreign_.clear();
+        sticky_.clear();
         lockError_ = 0;
     }
 
@@ -80,6 +96,7 @@ public:
     std::function<void()> onPause;
     std::vector<std::string> log;  // what each step was, for failure messages
     std::vector<std::string> locked;  // what was locked, in order, by the path it was opened by
+    std::vector<std::string> reads;   // each read that brought bytes, by the path its file was opened by
 
     int Open(const std::string& path, int flags, mode_t mode) override {
         if (!unopenable_.empty() && path.find(unopenable_) != std::string::npos) return Failed(EACCES);
@@ -92,8 +109,18 @@ public:
         return Opened(FileSystem::Open(path, flags, mode), path, openPaths_);
     }
     ssize_t Read(int fd, void* buffer, std::size_t size) override {
-        if (fd >= 0 && static_cast<std::size_t>(fd) < readPaths_.size() && ReadFails(readPaths_[fd])) return -1;
-        return FileSystem::Read(fd, buffer, size);
+        const bool known = fd >= 0 && static_cast<std::size_t>(fd) < readPaths_.size();
+        if (known && ReadFails(readPaths_[fd])) return -1;
+        const ssize_t n = FileSystem::Read(fd, buffer, size);
+        if (known && n > 0) reads.push_back(readPaths_[fd]);
+        return n;
+    }
+    // How many reads that brought bytes were made of files whose path
+    // contains `part`.
+    int ReadsOf(const std::string& part) const {
+        return static_cast<int>(std::count_if(reads.begin(), reads.end(), [&](const std::string& path) {
+            return path.find(part) != std::string::npos;
+        }));
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
         if (const int e = Step("write", "")) return Failed(e);
@@ -122,6 +149,11 @@ public:
         if (const int e = Step("chmod", "")) return Failed(e);
         if (modeError_) return Failed(modeError_);
         return FileSystem::ChangeMode(fd, mode);
+    }
+    int ChangeOwner(int fd, uid_t owner, gid_t group) override {
+        if (const int e = Step("chown", "")) return Failed(e);
+        if (ownerError_) return Failed(ownerError_);
+        return FileSystem::ChangeOwner(fd, owner, group);
     }
     void Pause() override {
         if (onPause) onPause();
@@ -184,9 +216,12 @@ private:
         while (path.size() > 1 && path.back() == '/') path.pop_back();
         return std::find(unlistable_.begin(), unlistable_.end(), path) != unlistable_.end();
     }
-    void Disown(const std::string& path, struct stat& st) const {
+    void Disown(std::string path, struct stat& st) const {
         for (const std::string& part : foreign_)
             if (path.find(part) != std::string::npos) st.st_uid = ::geteuid() + 1;
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        if (S_ISDIR(st.st_mode) && std::find(sticky_.begin(), sticky_.end(), path) != sticky_.end())
+            st.st_mode |= S_ISVTX;
     }
     static int Opened(int fd, const std::string& path, std::vector<std::string>& paths) {
         if (fd >= 0) paths.resize(std::max<std::size_t>(paths.size(), fd + 1)), paths[fd] = path;
@@ -207,6 +242,8 @@ private:
     }
 
     platform::FileSystem* previous_;
+    platform::traces::Writer dead_;
+    std::optional<const platform::traces::Writer*> previousWriter_;
     int failStep_ = -1, failError_ = EIO;
     int dieAfter_ = -1;
     std::string readOnly_;
@@ -218,8 +255,9 @@ private:
     bool noHardLinks_ = false;
     int modeError_ = 0;
     int lockError_ = 0;
+    int ownerError_ = 0;
     std::string unopenable_, undeletable_;
-    std::vector<std::string> unlistable_, foreign_;
+    std::vector<std::string> unlistable_, foreign_, sticky_;
     // The path each open descriptor was opened by: those opened for reading,
     // and all of them.
     std::vector<std::string> readPaths_, openPaths_;

@@ -108,7 +108,7 @@ void FrmComSet::CommandOK_Click() {
     std::optional<std::string> chosen;
     if (combo->ListIndex() >= 0) chosen = combo->List(combo->ListIndex());
     if (!AcceptComPort(chosen))
-        platform::MsgBox("The port choice could not be stored in " + MySetupPath() + ".", platform::Buttons::Ok,
+        platform::MsgBox(PortNotStoredText(), platform::Buttons::Ok,
                          platform::Icon::Exclamation);
     accept();
 }

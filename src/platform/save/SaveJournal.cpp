@@ -7,6 +7,8 @@
 #include <set>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "platform/FileSystem.h"
 #include "platform/save/SaveMarkers.h"
 
@@ -18,30 +20,47 @@ namespace fsys = std::filesystem;
 
 // Version 1 named files absolutely, version 2 relatively; version 3 adds the
 // fingerprints of the old and the new file, the 4th and 5th fields of an
-// entry ("-" for none).
-constexpr std::string_view kHead = "KQSAVE 3\n";
+// entry ("-" for none); version 4 adds a line "W" with the program that
+// wrote it (SaveWriter.h) and the old file's owner, an entry's 6th field.
+constexpr std::string_view kHead = "KQSAVE 4\n";
+constexpr std::string_view kFingerprintHead = "KQSAVE 3\n";
 constexpr std::string_view kRelativeHead = "KQSAVE 2\n";
 constexpr std::string_view kAbsoluteHead = "KQSAVE 1\n";
+constexpr std::string_view kWriter = "W";
 constexpr std::string_view kEnd = "END\n";
-static_assert(kHead.size() == kRelativeHead.size() && kHead.size() == kAbsoluteHead.size());
+static_assert(kHead.size() == kFingerprintHead.size() && kHead.size() == kRelativeHead.size() &&
+              kHead.size() == kAbsoluteHead.size());
 
 // What stands at an entry's file, as the journal's fingerprints tell it.
-enum class Holds { Nothing, Old, Fresh, Other, Unknown };
+enum class Holding { Nothing, Old, Fresh, Other, Unknown };
 
-Holds WhatHolds(const JournalEntry& e, std::optional<FileProblem>& problem) {
-    if (!Exists(e.target)) return Holds::Nothing;
+// Only a file whose length is the old or the new one's is read, and no
+// further than that length.
+Holding WhatHolds(const JournalEntry& e, std::optional<FileProblem>& problem) {
+    TraceFile now = OpenTrace(e.target);
     // A link, a folder or a device in the file's place is nothing this save
     // wrote, and is never opened.
-    if (!OddFileAt(e.target).empty()) return Holds::Other;
-    std::optional<FileProblem> unread;
-    const auto now = FingerprintOf(e.target, unread);
-    if (!now) {
-        problem = unread;
-        return Holds::Unknown;
+    if (!now.odd.empty()) return Holding::Other;
+    if (now.fd < 0) {
+        if (now.error == ENOENT) return Holding::Nothing;
+        problem = ProblemOf(e.target, now.error);
+        return Holding::Unknown;
     }
-    if (e.old && *now == *e.old) return Holds::Old;
-    if (*now == e.fresh) return Holds::Fresh;
-    return Holds::Other;
+    const auto size = static_cast<uint64_t>(now.st.st_size);
+    Holding holding = Holding::Other;
+    if ((e.old && e.old->size == size) || (e.fresh && e.fresh->size == size)) {
+        const auto print = FingerprintOfOpen(now.fd, size);
+        if (!print) {
+            problem = ProblemOf(e.target, EIO);
+            holding = Holding::Unknown;
+        } else if (e.old && *print == *e.old) {
+            holding = Holding::Old;
+        } else if (*print == e.fresh) {
+            holding = Holding::Fresh;
+        }
+    }
+    now.Close();
+    return holding;
 }
 
 // What a roll-back does with an entry's file.
@@ -57,25 +76,27 @@ enum class Step { Keep, PutBack, Remove, Unknown };
 Step RollBackStep(const JournalEntry& e, std::optional<FileProblem>& problem) {
     if (!e.fresh) return Exists(e.temp) || !e.hadOld ? Step::Keep : Step::PutBack;
     switch (WhatHolds(e, problem)) {
-        case Holds::Old: return Step::Keep;
-        case Holds::Fresh: return e.hadOld ? Step::PutBack : Step::Remove;
-        case Holds::Nothing: return e.hadOld ? Step::PutBack : Step::Keep;
-        case Holds::Other: return Step::Keep;
-        case Holds::Unknown: break;
+        case Holding::Old: return Step::Keep;
+        case Holding::Fresh: return e.hadOld ? Step::PutBack : Step::Remove;
+        case Holding::Nothing: return e.hadOld ? Step::PutBack : Step::Keep;
+        case Holding::Other: return Step::Keep;
+        case Holding::Unknown: break;
     }
     return Step::Unknown;
 }
 
 // Whether the backup open in `backup` holds the entry's old contents. An
-// earlier version's journal has no fingerprint: there, a file of this user's.
-bool HoldsOld(const JournalEntry& e, const TraceFile& backup) {
-    if (!e.fresh) return backup.Own();
-    return e.old && FingerprintOfOpen(backup.fd) == e.old;
+// earlier version's journal has no fingerprint: there, a file of the
+// journal's owner.
+bool HoldsOld(const JournalEntry& e, const TraceFile& backup, uid_t owner) {
+    if (!e.fresh) return backup.OwnedBy(owner);
+    return e.old && Holds(backup.fd, backup.st, *e.old);
 }
 
-// The entry's backup, open, when it is a file holding the old contents;
-// else not open, and `why` says what stands there instead.
-TraceFile OldContents(const JournalEntry& e, std::string& why) {
+// The entry's backup, open, when it is a file holding the old contents and
+// nothing else's (once its file was replaced, the backup is the old file's
+// only name); else not open, and `why` says what stands there instead.
+TraceFile OldContents(const JournalEntry& e, uid_t owner, std::string& why) {
     TraceFile b = OpenTrace(e.backup);
     const std::string backup = "its backup " + NameOf(e.backup);
     if (!b.odd.empty()) {
@@ -84,7 +105,10 @@ TraceFile OldContents(const JournalEntry& e, std::string& why) {
         why = "its old contents are missing";
     } else if (b.fd < 0) {
         why = backup + " cannot be read: " + ProblemOf(e.backup, b.error).reason;
-    } else if (!HoldsOld(e, b)) {
+    } else if (!b.OneName()) {
+        why = backup + " is a file with another name as well, not its old contents";
+        b.Close();
+    } else if (!HoldsOld(e, b, owner)) {
         why = backup + " does not hold its old contents";
         b.Close();
     }
@@ -115,14 +139,16 @@ int Remove(const std::string& path) { return Files().Unlink(path) == 0 || errno 
 
 // Removes an entry's trace of `kind` (its temporary file or its backup)
 // where the journal's save could have written what stands at its name: a
-// temporary file of this user's that nobody holds, a backup that holds the
-// old contents. Anything else there is not this save's and stays. The save
-// itself made them and removes them without a look.
-int RemoveLeftover(const JournalEntry& e, Kind kind, CarriedOutBy by) {
+// temporary file of the journal's owner that nobody holds, a backup that
+// holds the old contents. Anything else there is not this save's and stays.
+// The save itself made its temporary files and removes them without a look;
+// a backup's name may hold whatever kept the save from making it.
+int RemoveLeftover(const JournalEntry& e, Kind kind, const Carrier& carrier) {
     const std::string& path = kind == Kind::Temp ? e.temp : e.backup;
-    if (by == CarriedOutBy::ItsSave) return Remove(path);
+    if (kind == Kind::Temp && carrier.by == CarriedOutBy::ItsSave) return Remove(path);
     TraceFile found = kind == Kind::Temp ? LockIfAbandoned(path, NoLocks::Take) : OpenTrace(path);
-    const bool ours = kind == Kind::Temp ? found.Own() : found.fd >= 0 && HoldsOld(e, found);
+    const bool ours =
+        kind == Kind::Temp ? found.OwnedBy(carrier.owner) : found.fd >= 0 && HoldsOld(e, found, carrier.owner);
     const int error = ours ? Remove(path) : 0;
     found.Close();
     return error;
@@ -133,20 +159,21 @@ int RemoveLeftover(const JournalEntry& e, Kind kind, CarriedOutBy by) {
 // then the journal, then the markers that lead to it: a run cut short still
 // finds the journal, and a marker whose journal is gone leads nowhere.
 std::optional<FileProblem> RemoveTraces(const std::vector<JournalEntry>& entries, const std::string& journal,
-                                        const std::string& set, CarriedOutBy by) {
+                                        const Carrier& carrier) {
     for (Kind kind : {Kind::Temp, Kind::Backup})
         for (const JournalEntry& e : entries)
-            if (const int error = RemoveLeftover(e, kind, by)) {
+            if (const int error = RemoveLeftover(e, kind, carrier)) {
                 const std::string& path = kind == Kind::Temp ? e.temp : e.backup;
-                return Unfinished(path, journal, set, ProblemOf(path, error).reason);
+                return Unfinished(path, journal, carrier.set, ProblemOf(path, error).reason);
             }
     SyncFolders(entries);
-    if (const int error = Remove(journal)) return Unfinished(journal, journal, set, ProblemOf(journal, error).reason);
+    if (const int error = Remove(journal))
+        return Unfinished(journal, journal, carrier.set, ProblemOf(journal, error).reason);
     SyncFolder(FolderOf(journal));
     // A marker that stays names a journal that is gone: whoever meets it
     // next takes it for what it is.
     for (const JournalEntry& e : entries) {
-        if (by == CarriedOutBy::ItsSave)
+        if (carrier.by == CarriedOutBy::ItsSave)
             Remove(MarkerOf(e.target));
         else
             RemoveMarker(e.target, journal);
@@ -154,28 +181,46 @@ std::optional<FileProblem> RemoveTraces(const std::vector<JournalEntry>& entries
     return std::nullopt;
 }
 
+std::string_view AsText(std::span<const uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
 }  // namespace
 
-std::vector<uint8_t> EncodeJournal(const std::vector<JournalEntry>& entries, const std::string& folder) {
+std::vector<uint8_t> EncodeJournal(const std::vector<JournalEntry>& entries, const std::string& folder,
+                                   const Writer& writer) {
     std::string text(kHead);
+    text += kWriter;
+    AppendWriter(text, writer);
+    text += "\n";
     for (const JournalEntry& e : entries) {
         text += e.hadOld ? "E1" : "E0";
         for (const std::string* s : {&e.target, &e.temp, &e.backup})
             AppendField(text, fsys::path(*s).lexically_relative(folder).string());
         for (const auto* f : {&e.old, &e.fresh}) AppendField(text, *f ? (*f)->Text() : "-");
+        AppendField(text, e.oldOwner ? std::to_string(*e.oldOwner) : "-");
         text += "\n";
     }
     text += kEnd;
     return {text.begin(), text.end()};
 }
 
-std::optional<std::vector<JournalEntry>> DecodeJournal(std::span<const uint8_t> bytes, const std::string& folder) {
-    std::string_view t(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+std::optional<JournalRecord> DecodeJournal(std::span<const uint8_t> bytes, const std::string& folder) {
+    std::string_view t = AsText(bytes);
     const std::string_view head = t.substr(0, kHead.size());
-    if (head != kHead && head != kRelativeHead && head != kAbsoluteHead) return std::nullopt;
-    const bool withFingerprints = head == kHead;
+    if (head != kHead && head != kFingerprintHead && head != kRelativeHead && head != kAbsoluteHead)
+        return std::nullopt;
+    const bool withFingerprints = head == kHead || head == kFingerprintHead;
+    const bool withOwners = head == kHead;
     t.remove_prefix(kHead.size());
-    std::vector<JournalEntry> entries;
+    JournalRecord record;
+    if (withOwners) {
+        if (!t.starts_with(kWriter)) return std::nullopt;
+        t.remove_prefix(kWriter.size());
+        record.writer = TakeWriter(t);
+        if (!record.writer || !t.starts_with('\n')) return std::nullopt;
+        t.remove_prefix(1);
+    }
     while (!t.empty() && t.substr(0, kEnd.size()) != kEnd) {
         if (t.size() < 2 || t[0] != 'E' || (t[1] != '0' && t[1] != '1')) return std::nullopt;
         JournalEntry e;
@@ -195,6 +240,16 @@ std::optional<std::vector<JournalEntry>> DecodeJournal(std::span<const uint8_t> 
                 *f = Fingerprint::Parse(*field);
                 if (!*f) return std::nullopt;
             }
+        if (withOwners) {
+            const auto field = TakeField(t);
+            if (!field) return std::nullopt;
+            if (*field != "-") {
+                uid_t owner = 0;
+                const auto [p, ec] = std::from_chars(field->data(), field->data() + field->size(), owner);
+                if (ec != std::errc() || p != field->data() + field->size()) return std::nullopt;
+                e.oldOwner = owner;
+            }
+        }
         // This version's save records what every new file holds, and what
         // every old one held.
         if (withFingerprints && (!e.fresh || e.hadOld != e.old.has_value())) return std::nullopt;
@@ -202,10 +257,10 @@ std::optional<std::vector<JournalEntry>> DecodeJournal(std::span<const uint8_t> 
             return std::nullopt;
         if (t.substr(0, 1) != "\n") return std::nullopt;
         t.remove_prefix(1);
-        entries.push_back(std::move(e));
+        record.entries.push_back(std::move(e));
     }
     if (t != kEnd) return std::nullopt;
-    return entries;
+    return record;
 }
 
 bool JournalFile::Names(const std::string& target) const {
@@ -213,29 +268,68 @@ bool JournalFile::Names(const std::string& target) const {
                                   [&](const JournalEntry& e) { return e.target == target; });
 }
 
-std::optional<JournalFile> ReadJournalFile(const std::string& path) {
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+const JournalFile* JournalReads::Find(const struct stat& st) const {
+    const auto known = std::find_if(read_.begin(), read_.end(), [&](const JournalFile& j) { return SameFile(j.st, st); });
+    return known == read_.end() ? nullptr : &*known;
+}
+
+void JournalReads::Keep(const JournalFile& journal) {
+    if (!Find(journal.st)) read_.push_back(journal);
+}
+
+std::optional<JournalFile> ReadJournalFile(const std::string& path, JournalReads* reads) {
     TraceFile file = OpenTrace(path);
     if (!file.odd.empty() || (file.fd < 0 && file.error == ENOENT)) return std::nullopt;
-    JournalFile j{path, file.st, std::nullopt, std::nullopt};
+    if (file.fd >= 0 && !file.OneName()) {
+        file.Close();
+        return std::nullopt;
+    }
+    if (const JournalFile* known = file.fd >= 0 && reads ? reads->Find(file.st) : nullptr) {
+        JournalFile j = *known;
+        j.path = path;
+        j.st = file.st;
+        file.Close();
+        return j;
+    }
+    JournalFile j{path, file.st, std::nullopt, std::nullopt, std::nullopt};
     std::string why = "its record cannot be read";
     if (file.fd < 0) {
         why += ": " + ProblemOf(path, file.error).reason;
     } else if (const auto bytes = ReadOpen(file.fd, kSmallFileLimit)) {
-        j.entries = DecodeJournal(*bytes, FolderOf(path));
+        if (auto record = DecodeJournal(*bytes, FolderOf(path))) {
+            j.entries = std::move(record->entries);
+            j.writer = std::move(record->writer);
+        }
     }
-    file.Close();
     if (!j.entries) j.unreadable = Unfinished(path, path, "", why);
+    if (file.fd >= 0 && reads) reads->Keep(j);
+    file.Close();
     return j;
 }
 
-std::string SetNames(const std::vector<JournalEntry>& entries) {
+std::string SetNames(std::span<const std::string> files) {
     // A message names a few; a journal may name any number.
     constexpr std::size_t kNamed = 3;
     std::string names;
-    for (std::size_t i = 0; i < std::min(entries.size(), kNamed); ++i)
-        names += (names.empty() ? "" : ", ") + NameOf(entries[i].target);
-    if (entries.size() > kNamed) names += " and " + std::to_string(entries.size() - kNamed) + " more";
+    for (std::size_t i = 0; i < std::min(files.size(), kNamed); ++i)
+        names += (names.empty() ? "" : ", ") + NameOf(files[i]);
+    if (files.size() > kNamed) names += " and " + std::to_string(files.size() - kNamed) + " more";
     return names;
+}
+
+std::string SetNames(const std::vector<JournalEntry>& entries) {
+    std::vector<std::string> files;
+    for (const JournalEntry& e : entries) files.push_back(e.target);
+    return SetNames(files);
 }
 
 FileProblem Unfinished(const std::string& path, const std::string& journal, const std::string& set,
@@ -245,16 +339,60 @@ FileProblem Unfinished(const std::string& path, const std::string& journal, cons
             what + " could not be finished (" + why + "); " + NameOf(journal) + " keeps its record"};
 }
 
-bool Whole(const std::vector<JournalEntry>& entries) {
-    return std::all_of(entries.begin(), entries.end(), [](const JournalEntry& e) {
+bool Whole(const std::vector<JournalEntry>& entries, std::span<const std::string> files) {
+    return std::all_of(entries.begin(), entries.end(), [&](const JournalEntry& e) {
+        if (!files.empty() && std::find(files.begin(), files.end(), e.target) == files.end()) return true;
         std::optional<FileProblem> unread;
         return RollBackStep(e, unread) == Step::Keep;
     });
 }
 
+bool MayCarryOut(const JournalFile& journal) {
+    if (!journal.entries) return false;
+    const uid_t owner = journal.st.st_uid, me = ::geteuid();
+    if (owner == me) return true;
+    std::set<std::string> folders{FolderOf(journal.path)};
+    for (const JournalEntry& e : *journal.entries) folders.insert(FolderOf(e.target));
+    return std::all_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+        struct stat st {};
+        return Files().PathStatus(folder, st) == 0 && (st.st_mode & S_ISVTX) == 0 && MayWriteFolder(owner, st) &&
+               MayWriteFolder(me, st);
+    });
+}
+
+FileProblem MayBeUnderWay(const std::string& path, const std::string& set, const JournalFile& journal) {
+    const std::string save = "A save of " + set;
+    // Another user's record is not quoted: his program is named by whose it
+    // is, and only it can finish his save.
+    if (journal.st.st_uid != ::geteuid())
+        return {FileProblem::Kind::Failed, path,
+                save + " by " + UserName(journal.st.st_uid) +
+                    " may still be under way, and this file system keeps no locks that would tell; only that "
+                    "user's program can finish it"};
+    if (!journal.writer)
+        return {FileProblem::Kind::Failed, path,
+                save + " may still be under way: this file system keeps no locks that would tell, and its record "
+                       "does not say which program makes it"};
+    const Writer& writer = *journal.writer;
+    if (StateOf(writer) == WriterState::Running)
+        return {FileProblem::Kind::Failed, path,
+                save + " by " + Described(writer) + " is under way; try again when it is done"};
+    // A process of this machine that cannot be looked up runs in another
+    // process id space (another container) of it.
+    const std::string machine = MachineOf(writer);
+    const std::string there = machine == "this machine" ? "where that program ran" : "on " + machine;
+    return {FileProblem::Kind::Failed, path,
+            save + " by " + Described(writer) +
+                " may still be under way, and this file system keeps no locks that would tell; once that program "
+                "has ended, open the file " + there + " to finish the save"};
+}
+
+Carrier ItsSave(const std::vector<JournalEntry>& entries) {
+    return {CarriedOutBy::ItsSave, ::geteuid(), SetNames(entries)};
+}
+
 std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, const std::string& journal,
-                                    CarriedOutBy by) {
-    const std::string set = SetNames(entries);
+                                    const Carrier& carrier) {
     // First what must change, and whether it can: nothing changes unless
     // every old file to be put back stands, whole, under its backup name.
     struct Change {
@@ -264,7 +402,7 @@ std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, co
     std::vector<Change> changes;
     const auto refuse = [&](const std::string& path, const std::string& why) {
         for (Change& c : changes) c.backup.Close();
-        return Unfinished(path, journal, set, why);
+        return Unfinished(path, journal, carrier.set, why);
     };
     for (const JournalEntry& e : entries) {
         std::optional<FileProblem> unread;
@@ -274,8 +412,16 @@ std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, co
         Change change{&e, {}};
         if (step == Step::PutBack) {
             std::string why;
-            change.backup = OldContents(e, why);
-            if (change.backup.fd < 0) return refuse(e.target, why);
+            change.backup = OldContents(e, carrier.owner, why);
+            if (change.backup.fd < 0) {
+                // Another user's old file that he took away, backup and all,
+                // is left out of the set as he left it: the set is not kept
+                // from its user once that user's files are gone.
+                const bool goneByItsOwner =
+                    change.backup.error == ENOENT && change.backup.odd.empty() && e.oldOwner && *e.oldOwner != carrier.owner;
+                if (!goneByItsOwner) return refuse(e.target, why);
+                if (!Exists(e.target)) continue;
+            }
         }
         changes.push_back(std::move(change));
     }
@@ -294,12 +440,12 @@ std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, co
     }
     for (Change& c : changes) c.backup.Close();
     SyncFolders(entries);
-    return RemoveTraces(entries, journal, set, by);
+    return RemoveTraces(entries, journal, carrier);
 }
 
 std::optional<FileProblem> RollForward(const std::vector<JournalEntry>& entries, const std::string& journal,
-                                       CarriedOutBy by) {
-    return RemoveTraces(entries, journal, SetNames(entries), by);
+                                       const Carrier& carrier) {
+    return RemoveTraces(entries, journal, carrier);
 }
 
 }  // namespace platform::traces

@@ -17,9 +17,11 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include "platform/SafeFile.h"
 #include "platform/save/SaveTraces.h"
+#include "platform/save/SaveWriter.h"
 
 namespace platform::traces {
 
@@ -29,12 +31,22 @@ struct JournalEntry {
     // What the old file held and what the new one holds; journals of
     // earlier versions did not say.
     std::optional<Fingerprint> old, fresh;
+    // Whose the old file was; earlier versions did not say.
+    std::optional<uid_t> oldOwner;
+};
+
+// What a journal records: the program that wrote it (earlier versions did
+// not say) and the files its save replaces.
+struct JournalRecord {
+    std::optional<Writer> writer;
+    std::vector<JournalEntry> entries;
 };
 
 // Names are stored relative to the journal's folder, so a folder renamed or
 // mounted elsewhere is recovered all the same; texts carry their length, so
 // any name fits.
-std::vector<uint8_t> EncodeJournal(const std::vector<JournalEntry>& entries, const std::string& folder);
+std::vector<uint8_t> EncodeJournal(const std::vector<JournalEntry>& entries, const std::string& folder,
+                                   const Writer& writer);
 // Nothing when the bytes are no journal (of this or an earlier version), or
 // when they name anything the file layer never writes: a name holding a NUL
 // byte, a file named like a trace or a folder, a temporary file or backup
@@ -42,53 +54,92 @@ std::vector<uint8_t> EncodeJournal(const std::vector<JournalEntry>& entries, con
 // without the fingerprints its save records. A journal is carried out by
 // whoever comes by, so one it did not write must not move or remove anything
 // else.
-std::optional<std::vector<JournalEntry>> DecodeJournal(std::span<const uint8_t> bytes, const std::string& folder);
+std::optional<JournalRecord> DecodeJournal(std::span<const uint8_t> bytes, const std::string& folder);
 
 // A journal found on disk, read through the file it was opened as.
 struct JournalFile {
     std::string path;
     struct stat st {};  // of the file read: whose it is, and which
     std::optional<std::vector<JournalEntry>> entries;  // nothing: it cannot be read
+    std::optional<Writer> writer;                      // who wrote it, where it says
     std::optional<FileProblem> unreadable;             // then why
     bool Names(const std::string& target) const;
 };
-// The journal at `path`; nothing when no regular file stands there, since a
-// link, a named pipe, a folder or a device is no journal of this file
-// layer's.
-std::optional<JournalFile> ReadJournalFile(const std::string& path);
+
+// The journals one load or save has read, by the file each was read from,
+// so that a journal several markers lead to, or one looked at again after a
+// wait, is read once. A journal is never written in place: a file of the
+// same identity, length and time of change holds what it held.
+class JournalReads {
+public:
+    const JournalFile* Find(const struct stat& st) const;
+    void Keep(const JournalFile& journal);
+
+private:
+    std::vector<JournalFile> read_;
+};
+
+// The journal at `path`; nothing when no journal of this file layer's can
+// stand there: no regular file (a link, a named pipe, a folder or a device),
+// or a file with another name besides (some other file linked there).
+// `reads`, when given, holds the journals read already.
+std::optional<JournalFile> ReadJournalFile(const std::string& path, JournalReads* reads = nullptr);
 
 // "a.fre, a.dat": the files a journal's save replaces, as a message names
 // them; past a few, how many more.
 std::string SetNames(const std::vector<JournalEntry>& entries);
+std::string SetNames(std::span<const std::string> files);
 
 // Why the save a journal records cannot be finished, said of `path`.
 FileProblem Unfinished(const std::string& path, const std::string& journal, const std::string& set,
                        const std::string& why);
 
-// Whether every file an uncommitted journal names holds what a roll-back
-// would leave there: the set is whole as it stands, though the journal's
-// traces are still to be removed.
-bool Whole(const std::vector<JournalEntry>& entries);
+// Whether this user's program may carry the journal out: it is his, or
+// another user's who may write, in every folder it touches, what the
+// carrying out changes there (no folder a shared one, each writable by
+// both), so that it changes nothing its owner could not have changed.
+bool MayCarryOut(const JournalFile& journal);
+
+// Why a save of `set` that `journal` records is not finished now, where the
+// file system keeps no locks, said of `path`: it runs on this machine, or
+// it may still run on another (or in a program that is not known), which
+// only that machine can tell. Another user's journal is named by its owner
+// alone: nothing read from it is quoted.
+FileProblem MayBeUnderWay(const std::string& path, const std::string& set, const JournalFile& journal);
+
+// Whether every file of `files` (every file, when none are given) that an
+// uncommitted journal names holds what a roll-back would leave there: the
+// set is whole as it stands, though the journal's traces are still to be
+// removed.
+bool Whole(const std::vector<JournalEntry>& entries, std::span<const std::string> files = {});
 
 // Who carries a journal out: the save that wrote it, which placed every
 // marker (platform/save/SaveMarkers.h) and wrote every trace it names and
 // removes them without a look; or a recovery, which removes only what the
 // journal's save could have written (a marker that names the journal and
-// nobody holds, a temporary file of this user's nobody holds, a backup that
-// holds the old contents).
+// nobody holds, a temporary file of the journal's owner nobody holds, a
+// backup that holds the old contents).
 enum class CarriedOutBy { Recovery, ItsSave };
+struct Carrier {
+    CarriedOutBy by = CarriedOutBy::Recovery;
+    uid_t owner = 0;  // whose the journal is: its save's temporary files are his
+    std::string set;  // how messages name the set
+};
+// The journal's own save.
+Carrier ItsSave(const std::vector<JournalEntry>& entries);
 
 // Puts every old file back and removes the new ones the save put in place,
 // then its temporary files, its backups, the journal, and last its markers:
 // the journal goes before the markers that lead to it, and a backup only
 // once every file is back. Changes nothing when an old file is to be put
-// back and its backup is not a file holding the old contents. Nothing when
-// done and the journal is gone.
+// back and its backup is not a file of one name holding the old contents;
+// an old file of another user's whose backup is gone, though, is left out
+// of the set, as he left it. Nothing when done and the journal is gone.
 std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, const std::string& journal,
-                                    CarriedOutBy by = CarriedOutBy::Recovery);
+                                    const Carrier& carrier);
 // Every new file is in place: removes what is left of the save, then the
 // journal, then its markers.
 std::optional<FileProblem> RollForward(const std::vector<JournalEntry>& entries, const std::string& journal,
-                                       CarriedOutBy by = CarriedOutBy::Recovery);
+                                       const Carrier& carrier);
 
 }  // namespace platform::traces

@@ -2,11 +2,13 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/FileSystem.h"
 #include "platform/save/FolderLocks.h"
@@ -19,24 +21,31 @@ namespace {
 namespace fsys = std::filesystem;
 
 constexpr std::string_view kHead = "KQMARK 1\n";
-// A marker holds two short names; anything longer is no marker.
-constexpr std::size_t kMarkerLimit = 4096;
+// A marker holds the name of its file and a path from its folder to the
+// journal's, which two absolute paths bound; anything longer is no marker.
+constexpr std::size_t kMarkerLimit = 4 * PATH_MAX;
 // Rounds a placing may take without waiting (a marker removed or replaced
 // between two looks) once its patience is over.
 constexpr int kQuickRounds = 100;
 
-// The journal the marker open in `fd` leads to, read, when it counts for the
-// file `target` (for the file the marker names, without one): a journal that
-// names the file, or one of the marker's own folder that cannot be read.
-std::optional<JournalFile> CountingJournal(int fd, const std::string& marker, const std::string* target) {
-    const auto bytes = ReadOpen(fd, kMarkerLimit);
-    const auto record = bytes ? DecodeMarker(*bytes, marker) : std::nullopt;
+// The journal the marker open in `marker` leads to, read, when it counts for
+// the file `target` (for the file the marker names, without one; that file
+// then goes to `named`): a journal that names the file, or one of the
+// marker's own folder that cannot be read. A marker with another name is
+// some other file linked there, and leads nowhere.
+std::optional<JournalFile> CountingJournal(const TraceFile& marker, const std::string& path,
+                                           const std::string* target, JournalReads* reads,
+                                           std::string* named = nullptr) {
+    if (!marker.OneName()) return std::nullopt;
+    const auto bytes = ReadOpen(marker.fd, kMarkerLimit);
+    const auto record = bytes ? DecodeMarker(*bytes, path) : std::nullopt;
     if (!record || (target && record->target != *target)) return std::nullopt;
     const auto now = JournalNow(record->journal);
-    auto journal = now ? ReadJournalFile(*now) : std::nullopt;
+    auto journal = now ? ReadJournalFile(*now, reads) : std::nullopt;
     if (!journal) return std::nullopt;
-    const bool counts = journal->entries ? journal->Names(record->target) : FolderOf(*now) == FolderOf(marker);
+    const bool counts = journal->entries ? journal->Names(record->target) : FolderOf(*now) == FolderOf(path);
     if (!counts) return std::nullopt;
+    if (named) *named = record->target;
     return journal;
 }
 
@@ -45,27 +54,92 @@ std::string Capitalized(std::string text) {
     return text;
 }
 
-FileProblem InTheWay(const std::string& marker, const std::string& odd, const std::string& name) {
-    return {FileProblem::Kind::Failed, marker,
-            Capitalized(odd) + " stands where the save marker of " + name + " goes; remove it, then save again"};
+bool InSharedFolder(const std::string& path) {
+    struct stat folder {};
+    return Files().PathStatus(FolderOf(path), folder) == 0 && (folder.st_mode & S_ISVTX) != 0;
 }
 
-FileProblem LeftByAnotherUser(const std::string& marker, const std::string& name) {
+FileProblem InTheWay(const std::string& marker, const std::string& name) {
     return {FileProblem::Kind::Failed, marker,
-            "Another user's program left this save marker of " + name +
-                " behind; only that user or the folder's owner can remove it"};
+            WhatStandsAt(marker) + " stands where the save marker of " + name + " goes; remove it, then save again"};
+}
+
+// Another user's marker that leads to no journal: in a shared folder only
+// he or the folder's owner may remove it; elsewhere it is kept only where
+// nothing tells whether his save still runs.
+FileProblem LeftByAnotherUser(const std::string& marker, const std::string& name, const TraceFile& found) {
+    const std::string user = UserName(found.st.st_uid);
+    const std::string left = "This save marker of " + name + " was left behind by a program of " + user;
+    if (InSharedFolder(marker))
+        return {FileProblem::Kind::Failed, marker, left + "; only " + user + " or the folder's owner can remove it"};
+    return {FileProblem::Kind::Failed, marker,
+            left + ", and this file system keeps no locks that would tell whether that save still runs; once it has "
+                   "ended, remove the marker, then save again"};
 }
 
 FileProblem CutShortByAnotherUser(const std::string& marker, const std::string& name, const JournalFile& journal) {
     return {FileProblem::Kind::Failed, marker,
-            "Another user's save of " + name + " was cut short (" + NameOf(journal.path) +
-                " keeps its record); only that user's program can finish it"};
+            "A save of " + name + " by " + UserName(journal.st.st_uid) +
+                " was cut short; only that user's program can finish it"};
 }
 
 FileProblem CutShort(const std::string& marker, const std::string& name, const JournalFile& journal) {
     return {FileProblem::Kind::Failed, marker,
             "A save of " + name + " that was cut short stands in the way (" + NameOf(journal.path) +
                 " keeps its record); open the file to finish it, then save again"};
+}
+
+MarkerLook Look(const std::string& marker, const std::string* target, JournalReads* reads) {
+    // Nothing there, a folder that cannot be searched (which hides the set's
+    // own files too, whose reads then say why), or anything but a file: no
+    // save of this program's stands. Nor does an empty marker, whoever's:
+    // its save died, or has yet to write it, before it wrote its journal,
+    // and so before it changed any file.
+    struct stat st {};
+    if (Files().LinkStatus(marker, st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return {};
+    TraceFile found = OpenTrace(marker);
+    if (found.fd < 0) {
+        if (found.error == ENOENT || !found.odd.empty()) return {};
+        // There and private: it may hide a save.
+        return {MarkerLook::State::Unreadable, target ? *target : "", std::nullopt, ProblemOf(marker, found.error)};
+    }
+    MarkerLook look;
+    if (target) look.target = *target;
+    if (Files().TryLockShared(found.fd) != 0 && !IsNoLockError(errno)) {
+        look.state = MarkerLook::State::Running;
+    } else if (auto journal = CountingJournal(found, marker, target, reads, &look.target)) {
+        look.state = MarkerLook::State::Left;
+        look.journal = std::move(journal);
+    }
+    found.Close();
+    return look;
+}
+
+// Creates the marker at its name, exclusively, where the file system has no
+// hard links: 0 when placed (open and locked in `fd`), else the system's
+// error (EEXIST while something stands there). Its permissions and owner are
+// set before a byte goes in: an empty marker says nothing.
+int CreateMarker(const std::string& marker, std::span<const uint8_t> bytes, mode_t mode,
+                 const std::optional<Owner>& owner, int& fd) {
+    FileSystem& fs = Files();
+    fd = fs.Open(marker, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NOFOLLOW, mode);
+    if (fd < 0) return errno;
+    struct stat st {};
+    const int locked = fs.TryLock(fd) == 0 ? 0 : errno;
+    // Whoever found it before it was locked may have taken it for a dead
+    // save's and removed it: then another is placed.
+    if (!((locked == 0 && fs.Status(fd, st) == 0 && st.st_nlink > 0) || IsNoLockError(locked))) {
+        CloseLock(fd);
+        return ENOENT;
+    }
+    if (owner) KeepOwner(fd, *owner);
+    fs.ChangeMode(fd, mode);
+    int error = WriteAll(fd, bytes);
+    if (error == 0 && fs.Sync(fd) != 0) error = errno;
+    if (error == 0) return 0;
+    fs.Unlink(marker);
+    CloseLock(fd);
+    return error == EEXIST || error == ENOENT ? EIO : error;
 }
 
 }  // namespace
@@ -99,84 +173,59 @@ std::optional<MarkerRecord> DecodeMarker(std::span<const uint8_t> bytes, const s
 }
 
 std::optional<std::string> JournalNow(const std::string& journal) {
+    std::optional<std::string> chosen;
+    bool chosenOwn = false;
     for (Kind kind : {Kind::Journal, Kind::Committed}) {
         const std::string name = Renamed(journal, kind);
-        if (Exists(name)) return name;
+        if (!Exists(name)) continue;
+        // Another user may copy this user's journal to its other name: the
+        // copy never hides this user's own.
+        TraceFile found = OpenTrace(name);
+        const bool own = found.Own() && found.OneName();
+        found.Close();
+        if (!chosen || (own && !chosenOwn)) chosen = name, chosenOwn = own;
     }
-    return std::nullopt;
+    return chosen;
 }
 
-MarkerLook LookAtMarker(const std::string& target) {
-    const std::string marker = MarkerOf(target);
-    // Nothing there, a folder that cannot be searched (which hides the set's
-    // own files too, whose reads then say why), or anything but a file: no
-    // save of this program's stands.
+std::string WhatStandsAt(const std::string& path) {
     struct stat st {};
-    if (Files().LinkStatus(marker, st) != 0 || !S_ISREG(st.st_mode)) return {};
-    TraceFile found = OpenTrace(marker);
-    if (found.fd < 0) {
-        if (found.error == ENOENT || !found.odd.empty()) return {};
-        // There and private: it may hide a save.
-        return {MarkerLook::State::Unreadable, std::nullopt, ProblemOf(marker, found.error)};
-    }
-    MarkerLook look;
-    if (Files().TryLockShared(found.fd) != 0 && !IsNoLockError(errno)) {
-        look.state = MarkerLook::State::Running;
-    } else if (auto journal = CountingJournal(found.fd, marker, &target)) {
-        look = {MarkerLook::State::Left, std::move(journal), std::nullopt};
-    }
-    found.Close();
-    return look;
+    if (Files().LinkStatus(path, st) != 0) return "Something";
+    const std::string odd = OddFileAt(path);
+    const std::string what = odd.empty() ? "a file" : odd;
+    const std::string whose = st.st_uid == ::geteuid() ? "" : " of " + UserName(st.st_uid) + "'s";
+    return Capitalized(what + whose);
 }
 
-namespace {
+MarkerLook LookAtMarker(const std::string& target, JournalReads* reads) { return Look(MarkerOf(target), &target, reads); }
 
-// Creates the marker at its name, exclusively, where the file system has no
-// hard links: 0 when placed (open and locked in `fd`), else the system's
-// error (EEXIST while something stands there). Its permissions are set
-// before a byte goes in: an empty marker says nothing.
-int CreateMarker(const std::string& marker, std::span<const uint8_t> bytes, mode_t mode, int& fd) {
-    FileSystem& fs = Files();
-    fd = fs.Open(marker, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NOFOLLOW, mode);
-    if (fd < 0) return errno;
-    struct stat st {};
-    const int locked = fs.TryLock(fd) == 0 ? 0 : errno;
-    // Whoever found it before it was locked may have taken it for a dead
-    // save's and removed it: then another is placed.
-    if (!((locked == 0 && fs.Status(fd, st) == 0 && st.st_nlink > 0) || IsNoLockError(locked))) {
-        CloseLock(fd);
-        return ENOENT;
-    }
-    fs.ChangeMode(fd, mode);
-    int error = WriteAll(fd, bytes);
-    if (error == 0 && fs.Sync(fd) != 0) error = errno;
-    if (error == 0) return 0;
-    fs.Unlink(marker);
-    CloseLock(fd);
-    return error == EEXIST || error == ENOENT ? EIO : error;
-}
+MarkerLook LookAtListedMarker(const std::string& marker, JournalReads* reads) { return Look(marker, nullptr, reads); }
 
-}  // namespace
-
-std::optional<FileProblem> PlaceMarker(const std::string& target, const std::string& journal, mode_t mode, int& fd,
-                                       std::chrono::steady_clock::time_point deadline, const std::string& forPath) {
+std::optional<FileProblem> PlaceMarker(const std::string& target, const std::string& journal, mode_t mode,
+                                       const std::optional<Owner>& owner, int& fd, std::chrono::steady_clock::time_point deadline,
+                                       const std::string& forPath) {
     FileSystem& fs = Files();
     const std::string marker = MarkerOf(target);
     const std::string name = NameOf(target);
     const std::vector<uint8_t> bytes = EncodeMarker(journal, target);
     // Whoever may read the file may read its marker, whatever the umask.
     const mode_t readable = 0600 | (mode & 0044);
-    // Written whole, with its permissions, and locked under a temporary
-    // name, then linked to its own: a marker is never seen empty or private,
-    // even when its save dies half-way through placing it.
+    // Written whole, with its permissions and owner, and locked under a
+    // temporary name, then linked to its own: a marker is never seen empty
+    // or private, even when its save dies half-way through placing it.
     std::optional<FileProblem> problem;
     std::optional<std::string> temp =
-        WriteLocked(FolderOf(marker), {bytes, std::nullopt, readable}, fd, forPath, problem);
+        WriteLocked(FolderOf(marker), {bytes, std::nullopt, readable, owner}, fd, forPath, problem);
     if (!temp) return problem;
     const auto done = [&](std::optional<FileProblem> result) {
         if (temp) fs.Unlink(*temp);
         if (result) CloseLock(fd);
         return result;
+    };
+    const auto wait = [&] {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        fs.Pause();
+        return true;
     };
     for (int round = 0;; ++round) {
         // Whatever keeps changing at the marker's name, the loop ends with
@@ -193,31 +242,49 @@ std::optional<FileProblem> PlaceMarker(const std::string& target, const std::str
                 continue;
             }
         } else {
-            error = CreateMarker(marker, bytes, readable, fd);
+            error = CreateMarker(marker, bytes, readable, owner, fd);
             if (error == ENOENT) continue;
         }
         if (error == 0) return done(std::nullopt);
         if (error != EEXIST) return done(ProblemOf(forPath, error));
-        TraceFile found = LockIfAbandoned(marker, NoLocks::Take);
-        if (!found.odd.empty()) return done(InTheWay(marker, found.odd, name));
+        TraceFile found = LockIfAbandoned(marker);
+        // Where the file system keeps no locks, nothing but a journal's
+        // record tells whether its save still runs.
+        const bool unlocked = found.fd < 0 && IsNoLockError(found.error);
+        if (unlocked) found = LockIfAbandoned(marker, NoLocks::Take);
+        if (!found.odd.empty()) return done(InTheWay(marker, name));
         if (found.fd < 0) {
             if (found.error == ENOENT) continue;
             if (found.error != EWOULDBLOCK) return done(ProblemOf(marker, found.error));
             // A save under way holds it.
-            if (std::chrono::steady_clock::now() >= deadline) return done(SavingElsewhere(forPath));
-            fs.Pause();
+            if (!wait()) return done(SavingElsewhere(forPath));
             continue;
         }
-        const auto left = CountingJournal(found.fd, marker, &target);
-        if (!found.Own())
-            problem = left ? CutShortByAnotherUser(marker, name, *left) : LeftByAnotherUser(marker, name);
-        else if (left && KindOf(NameOf(left->path)) == Kind::Journal)
-            problem = CutShort(marker, name, *left);
+        const auto left = CountingJournal(found, marker, &target, nullptr);
+        // With locks, the one taken says its save is gone.
+        const WriterState writer = left && unlocked ? (left->writer ? StateOf(*left->writer) : WriterState::Unknown)
+                                                    : WriterState::Gone;
+        bool again = false;
+        if (left && writer == WriterState::Running) {
+            again = wait();
+            if (!again) problem = MayBeUnderWay(forPath, name, *left);
+        } else if (left && writer == WriterState::Unknown) {
+            // The user's own record names its whole set.
+            const bool own = left->st.st_uid == ::geteuid() && left->entries;
+            problem = MayBeUnderWay(marker, own ? SetNames(*left->entries) : name, *left);
+        } else if (left) {
+            // A save that is gone, committed or not: its journal is found
+            // only through its markers, so it stays until it is carried out.
+            problem = MayCarryOut(*left) ? CutShort(marker, name, *left) : CutShortByAnotherUser(marker, name, *left);
+        } else if (!found.Own() && (unlocked || InSharedFolder(marker))) {
+            problem = LeftByAnotherUser(marker, name, found);
+        }
         // Else it leads nowhere (its save died before its journal, or its
-        // journal is gone), or to a committed save whose leftovers a look at
-        // its folder clears: this user's, and replaced.
-        else if (fs.Unlink(marker) != 0 && errno != ENOENT)
+        // journal is gone), and its writer could remove it as this user may
+        // here: it is replaced.
+        else if (fs.Unlink(marker) != 0 && errno != ENOENT) {
             problem = ProblemOf(marker, errno);
+        }
         found.Close();
         if (problem) return done(problem);
     }
@@ -226,7 +293,7 @@ std::optional<FileProblem> PlaceMarker(const std::string& target, const std::str
 void RemoveMarker(const std::string& target, const std::string& journal) {
     const std::string marker = MarkerOf(target);
     TraceFile found = LockIfAbandoned(marker, NoLocks::Take);
-    if (found.Own()) {
+    if (found.OneName()) {
         const auto bytes = ReadOpen(found.fd, kMarkerLimit);
         const auto record = bytes ? DecodeMarker(*bytes, marker) : std::nullopt;
         if (record && record->target == target && record->journal == Renamed(journal, Kind::Journal))
@@ -238,7 +305,10 @@ void RemoveMarker(const std::string& target, const std::string& journal) {
 bool RemoveIfStale(const std::string& marker) {
     // Without locks a running save's marker cannot be told from a stale one.
     TraceFile found = LockIfAbandoned(marker);
-    const bool removed = found.Own() && !CountingJournal(found.fd, marker, nullptr) && Files().Unlink(marker) == 0;
+    // One with a second name is some other file linked there: not this
+    // program's to remove.
+    const bool removed = found.Own() && found.OneName() && !CountingJournal(found, marker, nullptr, nullptr) &&
+                         Files().Unlink(marker) == 0;
     found.Close();
     return removed;
 }

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/FileSystem.h"
 #include "platform/save/SaveJournal.h"
+#include "platform/save/Ownership.h"
 #include "platform/save/SaveMarkers.h"
 #include "platform/save/SaveTraces.h"
 
@@ -29,13 +31,17 @@ bool Contains(std::span<const std::string> files, const std::string& file) {
 // whole, a save may replace only files no journal still needs.
 enum class Purpose { Reading, Saving };
 
-// A journal found in a folder or through a marker, read.
+// A journal found through the markers of a set's files, read.
 struct FoundJournal : traces::JournalFile {
     bool committed = false;
+    std::vector<std::string> ledFrom;  // the files whose markers lead to it
 
-    explicit FoundJournal(traces::JournalFile file)
-        : JournalFile(std::move(file)), committed(traces::KindOf(traces::NameOf(path)) == Kind::Committed) {}
+    FoundJournal(traces::JournalFile file, std::string from)
+        : JournalFile(std::move(file)),
+          committed(traces::KindOf(traces::NameOf(path)) == Kind::Committed),
+          ledFrom{std::move(from)} {}
 
+    bool Own() const { return st.st_uid == ::geteuid(); }
     bool Names(std::span<const std::string> files) const {
         return std::any_of(files.begin(), files.end(), [&](const std::string& f) { return JournalFile::Names(f); });
     }
@@ -45,10 +51,18 @@ struct FoundJournal : traces::JournalFile {
     bool Blocks(std::span<const std::string> files) const { return !committed && (!entries || Names(files)); }
     bool Keeps(std::span<const std::string> files, Purpose purpose) const {
         if (!Blocks(files)) return false;
-        return purpose == Purpose::Saving || !entries || !traces::Whole(*entries);
+        return purpose == Purpose::Saving || !entries || !traces::Whole(*entries, files);
     }
     bool IsJournal(const std::string& other) const {
         return traces::Renamed(path, Kind::Journal) == traces::Renamed(other, Kind::Journal);
+    }
+    // How a message names the set and where the journal stands: another
+    // user's record is not quoted, so his set is named by the files that
+    // led to it, and his journal only where it stands beside them.
+    std::string Set() const { return Own() && entries ? traces::SetNames(*entries) : traces::SetNames(ledFrom); }
+    std::string Where() const {
+        if (Own() || traces::FolderOf(path) == traces::FolderOf(ledFrom.front())) return path;
+        return traces::MarkerOf(ledFrom.front());
     }
 };
 
@@ -60,40 +74,45 @@ struct Found {
     std::optional<FileProblem> unlookable;  // a marker that cannot be looked into
 
     bool Any() const { return !journals.empty() || !strays.empty(); }
-    void Add(std::optional<traces::JournalFile> file) {
-        if (!file) return;
-        FoundJournal j(std::move(*file));
-        if (std::none_of(journals.begin(), journals.end(), [&](const FoundJournal& k) { return k.IsJournal(j.path); }))
-            journals.push_back(std::move(j));
+    void Add(traces::MarkerLook look) {
+        using State = traces::MarkerLook::State;
+        if (look.state == State::Running) running = true;
+        if (look.state == State::Unreadable && !unlookable) unlookable = look.problem;
+        if (look.state != State::Left) return;
+        const auto same = std::find_if(journals.begin(), journals.end(),
+                                       [&](const FoundJournal& k) { return k.IsJournal(look.journal->path); });
+        if (same == journals.end())
+            journals.emplace_back(std::move(*look.journal), std::move(look.target));
+        else if (!Contains(same->ledFrom, look.target))
+            same->ledFrom.push_back(std::move(look.target));
     }
 };
 
-// A folder that cannot be listed hides nothing that matters: a save of a
-// set's file that could have changed it has a marker beside the file.
+// The traces a folder's list shows that may be left over: temporary files
+// and markers. Journals are not read from it: a journal concerns only the
+// files whose markers lead to it. A folder that cannot be listed hides
+// nothing that matters: a save of a set's file has a marker beside the file.
 void ListTraces(const std::string& folder, Found& found) {
     std::vector<std::string> names;
     if (Files().ListFolder(folder, names) != 0) return;
-    for (const std::string& name : names) {
-        const auto kind = traces::KindOf(name);
-        if (!kind || *kind == Kind::Backup) continue;
-        const std::string path = folder + "/" + name;
-        if (*kind == Kind::Temp || *kind == Kind::Marker)
-            found.strays.push_back(path);
-        else
-            found.Add(traces::ReadJournalFile(path));
-    }
+    // Temporary files first: a marker whose save died while placing it still
+    // has its temporary name too, and counts as one only once that is gone.
+    for (const Kind wanted : {Kind::Temp, Kind::Marker})
+        for (const std::string& name : names)
+            if (traces::KindOf(name) == wanted) found.strays.push_back(folder + "/" + name);
 }
 
-Found Survey(std::span<const std::string> folders, std::span<const std::string> files) {
+// What the markers of `files` lead to, and what the folders' lists show;
+// with `everyMarker`, what every marker listed leads to as well.
+Found Survey(std::span<const std::string> folders, std::span<const std::string> files, traces::JournalReads& reads,
+             bool everyMarker = false) {
     Found found;
     for (const std::string& folder : folders) ListTraces(folder, found);
-    for (const std::string& file : files) {
-        traces::MarkerLook look = traces::LookAtMarker(file);
-        using State = traces::MarkerLook::State;
-        if (look.state == State::Running) found.running = true;
-        if (look.state == State::Unreadable && !found.unlookable) found.unlookable = look.problem;
-        if (look.state == State::Left) found.Add(std::move(look.journal));
-    }
+    for (const std::string& file : files) found.Add(traces::LookAtMarker(file, &reads));
+    if (everyMarker)
+        for (const std::string& stray : found.strays)
+            if (traces::KindOf(traces::NameOf(stray)) == Kind::Marker)
+                found.Add(traces::LookAtListedMarker(stray, &reads));
     return found;
 }
 
@@ -122,26 +141,31 @@ std::optional<FileProblem> TakeAll(std::span<const std::string> folders, FolderL
 }
 
 FileProblem AnotherUsersSave(const FoundJournal& j) {
-    return {FileProblem::Kind::Failed, j.path,
-            "Another user's save of " + traces::SetNames(*j.entries) +
+    return {FileProblem::Kind::Failed, j.Where(),
+            "A save of " + j.Set() + " by " + traces::UserName(j.st.st_uid) +
                 " was cut short; only that user's program can finish it"};
 }
 
-// Why a load leaves a journal where the file system keeps no locks: a
-// running save cannot be told from a dead one, and only a save finishes it.
-FileProblem MayBeUnderWay(const FoundJournal& j) {
-    return {FileProblem::Kind::Failed, j.path,
-            "A save of " + traces::SetNames(*j.entries) +
-                " may still be under way (this file system keeps no locks that would tell); try again when it is "
-                "done, or save the file to finish a save that was cut short"};
-}
-
 // The journal, open and locked, once the save or recovery that holds it is
-// done; not open when it is gone meanwhile, or with `problem` set.
-traces::TraceFile LockJournal(const FoundJournal& j, traces::NoLocks noLocks, Clock::time_point deadline,
-                              const std::string& forPath, std::optional<FileProblem>& problem) {
+// done; not open when it is gone meanwhile, or with `problem` set. Where the
+// file system keeps no locks, its record says whether its save still runs:
+// only one whose program is known to be gone is taken.
+traces::TraceFile LockJournal(const FoundJournal& j, Clock::time_point deadline, const std::string& forPath,
+                              std::optional<FileProblem>& problem) {
     for (;;) {
-        traces::TraceFile lock = traces::LockIfAbandoned(j.path, noLocks);
+        traces::TraceFile lock = traces::LockIfAbandoned(j.path);
+        if (lock.fd < 0 && traces::IsNoLockError(lock.error)) {
+            const auto state = j.writer ? traces::StateOf(*j.writer) : traces::WriterState::Unknown;
+            if (state == traces::WriterState::Gone) {
+                lock = traces::LockIfAbandoned(j.path, traces::NoLocks::Take);
+            } else if (state == traces::WriterState::Running && Clock::now() < deadline) {
+                Files().Pause();
+                continue;
+            } else {
+                problem = traces::MayBeUnderWay(state == traces::WriterState::Running ? forPath : j.Where(), j.Set(), j);
+                return lock;
+            }
+        }
         if (lock.fd >= 0) {
             // The file read must be the one locked, still under its name: a
             // save that committed it just before it died has renamed it, and
@@ -152,13 +176,8 @@ traces::TraceFile LockJournal(const FoundJournal& j, traces::NoLocks noLocks, Cl
             return lock;
         }
         if (lock.error == ENOENT || !lock.odd.empty()) return lock;
-        if (traces::IsNoLockError(lock.error)) {
-            problem = MayBeUnderWay(j);
-            return lock;
-        }
         if (lock.error != EWOULDBLOCK) {
-            problem = traces::Unfinished(j.path, j.path, traces::SetNames(*j.entries),
-                                         ProblemOf(j.path, lock.error).reason);
+            problem = traces::Unfinished(j.Where(), j.path, j.Set(), ProblemOf(j.path, lock.error).reason);
             return lock;
         }
         if (Clock::now() >= deadline) {
@@ -171,30 +190,39 @@ traces::TraceFile LockJournal(const FoundJournal& j, traces::NoLocks noLocks, Cl
 
 // Carries out a journal once it holds every folder the journal touches;
 // nothing when it is done and gone (or gone meanwhile). Only what its own
-// save could have written is carried out: a journal of this user's, whose
-// files outside its folder belong to the set `files` being saved or loaded.
-// A load never carries out a journal it cannot lock: where the file system
-// keeps no locks, its save may still be running.
+// save could have written is carried out: a journal whose owner could make
+// every change it makes (this user's own, or another user's in folders he
+// may write that are not shared), whose files outside its folder belong to
+// the set `files` being saved or loaded.
 std::optional<FileProblem> Finish(const FoundJournal& j, std::span<const std::string> files, FolderLocks& locks,
-                                  Clock::time_point deadline, const std::string& forPath, Purpose purpose) {
-    if (!j.entries) return j.unreadable;
-    const std::string set = traces::SetNames(*j.entries);
+                                  Clock::time_point deadline, const std::string& forPath) {
+    if (!j.entries) {
+        FileProblem unreadable = *j.unreadable;
+        unreadable.path = j.Where();
+        return unreadable;
+    }
+    const std::string set = j.Set();
     const std::string home = traces::FolderOf(j.path);
     std::vector<std::string> targets;
     for (const JournalEntry& e : *j.entries) {
         if (traces::FolderOf(e.target) != home && !Contains(files, e.target))
-            return traces::Unfinished(e.target, j.path, set, "it stands in another folder; opening it finishes the save");
+            return traces::Unfinished(j.Own() ? e.target : j.Where(), j.path, set,
+                                      "it stands in another folder; opening it finishes the save");
         targets.push_back(e.target);
     }
     if (auto busy = TakeAll(FoldersOf(targets), locks, FolderLocks::Mode::Exclusive, deadline, forPath)) return busy;
     std::optional<FileProblem> problem;
-    const auto noLocks = purpose == Purpose::Reading ? traces::NoLocks::Leave : traces::NoLocks::Take;
-    traces::TraceFile lock = LockJournal(j, noLocks, deadline, forPath, problem);
+    traces::TraceFile lock = LockJournal(j, deadline, forPath, problem);
     if (lock.fd < 0) return problem;
-    if (!lock.Own())
+    if (!traces::MayCarryOut(j)) {
         problem = AnotherUsersSave(j);
-    else
-        problem = j.committed ? traces::RollForward(*j.entries, j.path) : traces::RollBack(*j.entries, j.path);
+    } else {
+        const traces::Carrier carrier{traces::CarriedOutBy::Recovery, j.st.st_uid, set};
+        problem = j.committed ? traces::RollForward(*j.entries, j.path, carrier)
+                              : traces::RollBack(*j.entries, j.path, carrier);
+        // Another user's record names no file of this user's message.
+        if (problem && !j.Own()) problem->path = j.Where();
+    }
     lock.Close();
     return problem;
 }
@@ -210,18 +238,18 @@ bool RemoveStray(const std::string& path) {
     return removed;
 }
 
-// Carries out every journal of `folders` (held exclusively) and every one
-// the markers of `files` name, and removes the strays nobody holds or
-// needs; the journals that stay, with why.
+// Carries out every journal the markers of `files` lead to (with
+// `everyMarker`, every marker of `folders`), holding `folders` exclusively,
+// and removes the strays nobody holds or needs; the journals that stay,
+// with why.
 std::vector<std::pair<FoundJournal, FileProblem>> Recover(std::span<const std::string> folders,
                                                           std::span<const std::string> files, FolderLocks& locks,
                                                           Clock::time_point deadline, const std::string& forPath,
-                                                          Purpose purpose) {
-    const Found found = Survey(folders, files);
+                                                          traces::JournalReads& reads, bool everyMarker = false) {
+    const Found found = Survey(folders, files, reads, everyMarker);
     std::vector<std::pair<FoundJournal, FileProblem>> stayed;
     for (const FoundJournal& j : found.journals)
-        if (auto problem = Finish(j, files, locks, deadline, forPath, purpose))
-            stayed.emplace_back(j, std::move(*problem));
+        if (auto problem = Finish(j, files, locks, deadline, forPath)) stayed.emplace_back(j, std::move(*problem));
 
     // A journal that stays may still need its temporary files and markers;
     // one that cannot be read may name any of its folder's.
@@ -244,10 +272,11 @@ std::vector<std::pair<FoundJournal, FileProblem>> Recover(std::span<const std::s
 }
 
 std::optional<FileProblem> RecoverFor(std::span<const std::string> files, FolderLocks& locks,
-                                      Clock::time_point deadline, const std::string& forPath, Purpose purpose) {
+                                      Clock::time_point deadline, const std::string& forPath, Purpose purpose,
+                                      traces::JournalReads& reads) {
     const std::vector<std::string> folders = FoldersOf(files);
     if (auto busy = TakeAll(folders, locks, FolderLocks::Mode::Exclusive, deadline, forPath)) return busy;
-    for (const auto& [j, problem] : Recover(folders, files, locks, deadline, forPath, purpose))
+    for (const auto& [j, problem] : Recover(folders, files, locks, deadline, forPath, reads))
         if (j.Keeps(files, purpose)) return problem;
     return std::nullopt;
 }
@@ -262,14 +291,16 @@ std::optional<FileProblem> RecoverInterruptedSaves(const std::string& folderName
     const auto deadline = LockDeadline();
     if (auto busy = locks.Take(folder, FolderLocks::Mode::Exclusive, deadline, folder)) return busy;
     const std::vector<std::string> folders{folder};
-    auto stayed = Recover(folders, {}, locks, deadline, folder, Purpose::Saving);
+    traces::JournalReads reads;
+    auto stayed = Recover(folders, {}, locks, deadline, folder, reads, true);
     if (stayed.empty()) return std::nullopt;
     return stayed.front().second;
 }
 
 std::optional<FileProblem> RecoverSavesOf(std::span<const std::string> files, FolderLocks& locks,
                                           std::chrono::steady_clock::time_point deadline) {
-    return RecoverFor(files, locks, deadline, files.front(), Purpose::Saving);
+    traces::JournalReads reads;
+    return RecoverFor(files, locks, deadline, files.front(), Purpose::Saving, reads);
 }
 
 SetReading::Seen SetReading::Look(const std::string& file) {
@@ -280,20 +311,25 @@ SetReading::Seen SetReading::Look(const std::string& file) {
 
 std::optional<FileProblem> SetReading::Hold(std::span<const std::string> named, Clock::time_point deadline) {
     // A file of the set may be a link into another folder, whose saves
-    // concern the set as much as those beside the data file.
+    // concern the set as much as those beside the data file; a link another
+    // user put at one of its names is not followed.
     files_.clear();
-    for (const std::string& path : named) files_.push_back(ResolvedPath(path));
+    for (const std::string& path : named) {
+        if (auto untrusted = LinkNotFollowed(path)) return untrusted;
+        files_.push_back(ResolvedPath(path));
+    }
     const std::string& forPath = named.front();
     const std::vector<std::string> folders = FoldersOf(files_);
     // What a dead save left is cleared away once; after that only a save of
     // these files cut short again calls for another round.
     bool cleared = false;
+    traces::JournalReads reads;
     for (;;) {
         locks_.ReleaseAll();
         if (auto busy = TakeAll(folders, locks_, FolderLocks::Mode::Shared, deadline, forPath)) return busy;
         seen_.clear();
         for (const std::string& file : files_) seen_.push_back(Look(file));
-        const Found found = Survey(folders, files_);
+        const Found found = Survey(folders, files_, reads);
         const bool waiting = found.running || found.unlookable;
         const bool kept = std::any_of(found.journals.begin(), found.journals.end(),
                                       [&](const FoundJournal& j) { return j.Keeps(files_, Purpose::Reading); });
@@ -303,7 +339,7 @@ std::optional<FileProblem> SetReading::Hold(std::span<const std::string> named, 
             // A save of these files cut short again and again is as good as
             // one under way.
             if (cleared && Clock::now() >= deadline) return SavingElsewhere(forPath);
-            if (auto problem = RecoverFor(files_, locks_, deadline, forPath, Purpose::Reading)) return problem;
+            if (auto problem = RecoverFor(files_, locks_, deadline, forPath, Purpose::Reading, reads)) return problem;
             cleared = true;
             continue;
         }

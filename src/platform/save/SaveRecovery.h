@@ -5,26 +5,28 @@
 // A save cut short leaves its journal (platform/save/SaveJournal.h): one not
 // yet committed is rolled back, a committed one rolled forward. Whoever does
 // it holds every folder the journal touches exclusively, so no save, load or
-// other recovery meets it half-way. A journal is found by listing its
-// folder, or through the marker a save puts beside each of its files
-// (platform/save/SaveMarkers.h) where a folder cannot be listed.
+// other recovery meets it half-way. A journal is found only through the
+// markers a save puts beside each of its files (platform/save/SaveMarkers.h):
+// one that no marker of a set leads to concerns no file of that set, and a
+// folder's list is read only for the temporary files and markers left in it.
 //
 // A journal is carried out only where its own save could have written it:
-// by the user it belongs to, and, for a file outside its own folder, only by
-// a save or load of a set that resolves to that file. A journal that cannot
-// be carried out stays, for the next try and for whoever looks into it, and
-// blocks the files it names; a journal that cannot be read blocks every file
-// of its folder, since it may name any of them. A load still reads a set
-// whose every file stands whole (the old files of a save not committed, or
-// the new ones of a committed save): only a set that needs restoring is
-// refused. Temporary files and markers nobody holds are removed when this
-// user's program left them, except those a journal names, which only its own
-// recovery removes; a backup outside any journal is never removed, since it
-// may be the only copy of a file.
+// by the user it belongs to (or by another who may make every change it
+// makes, in folders both may write that are not shared), and, for a file
+// outside its own folder, only by a save or load of a set that resolves to
+// that file. A journal that cannot be carried out stays, for the next try
+// and for whoever looks into it, and blocks the files whose markers lead to
+// it. A load still reads a set whose every file stands whole (the old files
+// of a save not committed, or the new ones of a committed save): only a set
+// that needs restoring is refused. Temporary files and markers nobody holds
+// are removed when this user's program left them, except those a journal
+// names, which only its own recovery removes; a backup outside any journal
+// is never removed, since it may be the only copy of a file.
 //
-// A load carries out only a journal it can lock: where the file system
-// keeps no locks its save may still be running, so the load changes no file
-// and reads the set only where it stands whole; the next save finishes it.
+// Where the file system keeps no locks, a journal is carried out only when
+// the program it records as its writer is known to be gone (this machine,
+// and a later boot or no such process); one that may still run is named in
+// the refusal.
 #include <chrono>
 #include <optional>
 #include <span>

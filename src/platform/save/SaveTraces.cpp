@@ -201,7 +201,9 @@ bool IsNoLockError(int error) {
     return error == ENOLCK || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
 }
 
-bool TraceFile::Own() const { return fd >= 0 && st.st_uid == ::geteuid(); }
+bool TraceFile::Own() const { return OwnedBy(::geteuid()); }
+
+bool TraceFile::OwnedBy(uid_t user) const { return fd >= 0 && st.st_uid == user; }
 
 void TraceFile::Close() { CloseLock(fd); }
 
@@ -276,6 +278,9 @@ bool StillAt(const TraceFile& trace, const std::string& path) {
 }
 
 std::optional<std::vector<uint8_t>> ReadOpen(int fd, std::size_t limit) {
+    struct stat st {};
+    if (Files().Status(fd, st) != 0 || st.st_size < 0 || static_cast<uint64_t>(st.st_size) > limit)
+        return std::nullopt;
     std::vector<uint8_t> bytes;
     const int error = ReadOpenBlocks(fd, [&](std::span<const uint8_t> block) {
         bytes.insert(bytes.end(), block.begin(), block.end());
@@ -290,14 +295,17 @@ std::optional<std::string> WriteLocked(const std::string& folder, const Contents
     IgnoreFileSizeSignal();
     FileSystem& fs = Files();
     int error = 0;
-    // Born with the old file's permissions, so a private file's new contents
-    // are never readable by others, not even for a moment.
-    const mode_t born = contents.mode ? (*contents.mode & 0777) : 0666;
+    // Born readable by its owner alone when it is to have the old file's
+    // permissions, so a private file's new contents are never readable by
+    // others, not even for a moment, nor by the group of whoever saves it.
+    const mode_t born = contents.mode ? (*contents.mode & 0700) : 0666;
     const auto temp = CreateLocked(folder, born, fd, error);
     if (!temp) {
         problem = ProblemOf(name, error);
         return std::nullopt;
     }
+    // Before its permissions, which a change of group may clear.
+    if (contents.owner) KeepOwner(fd, *contents.owner);
     error = WriteAll(fd, contents.data);
     if (error) problem = ProblemOf(name, error);
     if (!problem && contents.restOf) problem = CopyRest(*contents.restOf, contents.data.size(), fd, name);
@@ -356,11 +364,11 @@ std::optional<FileProblem> KeepOld(const std::string& target, const std::string&
     if (fs.Link(target, backup) == 0) return std::nullopt;
     if (!IsNoHardLinkError(errno)) return ProblemOf(name, errno);
     struct stat st {};
-    std::optional<mode_t> mode;
-    if (fs.PathStatus(target, st) == 0) mode = st.st_mode & 07777;
+    Contents copied{{}, target, std::nullopt};
+    if (fs.PathStatus(target, st) == 0) copied.mode = st.st_mode & 07777, copied.owner = OwnerOf(st);
     int lock = -1;
     std::optional<FileProblem> problem;
-    const auto copy = WriteLocked(FolderOf(target), {{}, target, mode}, lock, name, problem);
+    const auto copy = WriteLocked(FolderOf(target), copied, lock, name, problem);
     if (!copy) return problem;
     if (fs.Rename(*copy, backup) != 0) {
         problem = ProblemOf(name, errno);
@@ -415,14 +423,19 @@ std::optional<Fingerprint> FingerprintOf(const std::string& path, std::optional<
     return f;
 }
 
-std::optional<Fingerprint> FingerprintOfOpen(int fd) {
+std::optional<Fingerprint> FingerprintOfOpen(int fd, uint64_t limit) {
     Fingerprint f = kEmpty;
     const int error = ReadOpenBlocks(fd, [&](std::span<const uint8_t> block) {
         Add(f, block);
-        return true;
+        return f.size <= limit;
     });
-    if (error) return std::nullopt;
+    if (error || f.size > limit) return std::nullopt;
     return f;
+}
+
+bool Holds(int fd, const struct stat& st, const Fingerprint& fingerprint) {
+    return st.st_size >= 0 && static_cast<uint64_t>(st.st_size) == fingerprint.size &&
+           FingerprintOfOpen(fd, fingerprint.size) == fingerprint;
 }
 
 }  // namespace platform::traces

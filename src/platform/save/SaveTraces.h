@@ -14,6 +14,7 @@
 #include <sys/types.h>
 
 #include "platform/SafeFile.h"
+#include "platform/save/Ownership.h"
 
 namespace platform::traces {
 
@@ -76,6 +77,11 @@ struct TraceFile {
     std::string odd;         // else what stands there instead ("a symbolic link")
     struct stat st {};       // of the file opened: whose it is, and which
     bool Own() const;        // whether it belongs to the user this program runs as
+    bool OwnedBy(uid_t user) const;
+    // Whether the file has no name but this one. A journal or marker this
+    // file layer writes never has another: one with a second name is some
+    // other file linked there.
+    bool OneName() const { return fd >= 0 && st.st_nlink == 1; }
     void Close();
 };
 // The regular file at `path`, opened for reading without following a link
@@ -94,16 +100,17 @@ std::string OddFileAt(const std::string& path);
 // Whether the name `path` still stands for the file open in `trace`.
 bool StillAt(const TraceFile& trace, const std::string& path);
 // Up to `limit` bytes of an open file, from where it stands; nothing when
-// it cannot be read, or holds more.
+// it cannot be read, or holds more (a file longer than that is not read).
 std::optional<std::vector<uint8_t>> ReadOpen(int fd, std::size_t limit);
 
 // What a new file holds: `data`, then perhaps what the file `restOf` holds
-// past as many bytes, with the permissions `mode` where the file system keeps
-// them.
+// past as many bytes, with the permissions `mode` and the owner and group
+// `owner` where the file system keeps them and this process may give them.
 struct Contents {
     std::span<const uint8_t> data;
     std::optional<std::string> restOf;
     std::optional<mode_t> mode;
+    std::optional<Owner> owner = std::nullopt;
 };
 // A new temporary file in `folder` holding `contents`, synced and left open
 // with its lock in `fd`; its name, or nothing and why (told under `name`).
@@ -125,8 +132,9 @@ std::optional<std::string_view> TakeField(std::string_view& text);
 void SyncFolder(const std::string& folder);
 
 // Gives the old file `target` its second name `backup`: a hard link, or where
-// the file system has none (FAT) a copy, complete before it gets the name.
-// Problems are told under `name`.
+// the file system has none (FAT) a copy with the old file's permissions,
+// owner and group, complete before it gets the name. Problems are told under
+// `name`, or of the backup when something stands at its name.
 std::optional<FileProblem> KeepOld(const std::string& target, const std::string& backup, const std::string& name);
 
 // What tells one version of a file from another: its length and a hash of
@@ -142,7 +150,13 @@ Fingerprint FingerprintOfBytes(std::span<const uint8_t> bytes);
 // The fingerprint of the regular file at `path` (a link is not followed),
 // or why it cannot be had.
 std::optional<Fingerprint> FingerprintOf(const std::string& path, std::optional<FileProblem>& problem);
-// The fingerprint of what the open file holds; nothing when it cannot be read.
-std::optional<Fingerprint> FingerprintOfOpen(int fd);
+// The fingerprint of what the open file holds from where it stands; nothing
+// when it cannot be read, or holds more than `limit` bytes (no more than a
+// block past them is read).
+std::optional<Fingerprint> FingerprintOfOpen(int fd, uint64_t limit = UINT64_MAX);
+// Whether the open file, whose status is `st`, holds what `fingerprint`
+// tells: its length is compared first, and no more than that many bytes are
+// ever read, however long the file.
+bool Holds(int fd, const struct stat& st, const Fingerprint& fingerprint);
 
 }  // namespace platform::traces

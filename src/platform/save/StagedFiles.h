@@ -18,7 +18,14 @@
 // and only then deletes the backups, the journal and last the markers. A
 // failure before that mark puts the old files back the way a recovery would.
 // Whether every file may be replaced (a shared folder lets only a file's
-// owner replace it) is known before anything is written. The
+// owner replace it) is known before anything is written, and before the
+// journal is written each file is checked to be the one that was (no file
+// appeared, went or changed hands meanwhile). Every new file keeps the old
+// one's permissions, owner and group (a new file of the set those of the
+// set's first file), where the saver may give them: a run as the superuser
+// does not take a user's files from him. The traces of a save belong to
+// whom the files they stand for belong. A symbolic link another user put at
+// a name of the set is not followed (LinkNotFollowed). The
 // saving process also holds a lock on its journal, markers and temporary
 // files for as long as the save runs. A folder that cannot be held (one the
 // user may write but not list) is still saved into: its markers keep the
@@ -29,9 +36,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include "platform/save/FolderLocks.h"
+#include "platform/save/Ownership.h"
 #include "platform/SafeFile.h"
 #include "platform/save/SaveJournal.h"
 #include "platform/save/SaveRecovery.h"
@@ -75,10 +84,17 @@ private:
         std::string path;   // as the caller named it, for messages
         int tempLock = -1;  // the temporary file, open and locked
         mode_t mode = 0;    // the new file's permissions
+        std::optional<traces::Owner> owner;  // the new file's owner and group; nothing: the saver's
+        // What stood at the file's name when it was staged: what the save
+        // replaces.
+        struct stat seen {};
+        bool existed = false;
     };
     bool Hold(const std::vector<std::string>& named);
     bool StageFile(const std::string& path, std::span<const uint8_t> data, bool keepRest);
     bool CommitOne(Entry& e);
+    // Whether every file still is the one staged over, and what it holds.
+    bool StillAsStaged();
     bool PlaceMarkers(const std::string& journal);
     bool WriteJournal(const std::string& journal);
     void RemoveMarkersHeld();
@@ -100,6 +116,7 @@ private:
     std::string journal_;
     int journalLock_ = -1;
     std::string named_;  // the first file named, for messages about the whole set
+    std::optional<traces::Owner> setOwner_;  // of the first file named, when it exists
     FolderLocks locks_;
     std::vector<std::string> reserved_;  // targets whose folders are held and recovered
     std::optional<FileProblem> problem_;
@@ -110,17 +127,13 @@ private:
 // nor a file the user may not write: one whose open for writing would fail,
 // or that has no write permission for anyone (which holds for the superuser
 // too, whom the system would let write it), or another user's in a shared
-// folder (StickyFolderLets).
+// folder (StickyFolderLets); nor a file reached through another user's link
+// (LinkNotFollowed). A refusal names the file's owner where he is not the
+// user.
 std::optional<FileProblem> ReplaceProblem(const std::string& path);
 
 // True for the names this file layer gives its temporary files, backups,
 // journals and markers.
 bool IsSaveTraceName(const std::string& fileName);
-
-// Whether a folder of mode `folderMode` owned by `folderOwner` lets `user`
-// rename over (or remove) a file of `fileOwner`: in a folder with the
-// sticky bit (a shared folder such as /tmp) only the file's owner, the
-// folder's owner and the superuser may.
-bool StickyFolderLets(mode_t folderMode, uid_t folderOwner, uid_t fileOwner, uid_t user);
 
 }  // namespace platform
