@@ -263,6 +263,8 @@ std::optional<JournalRecord> DecodeJournal(std::span<const uint8_t> bytes, const
     return record;
 }
 
+bool JournalFile::Own() const { return st.st_uid == ::geteuid(); }
+
 bool JournalFile::Names(const std::string& target) const {
     return entries && std::any_of(entries->begin(), entries->end(),
                                   [&](const JournalEntry& e) { return e.target == target; });
@@ -278,7 +280,8 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 }  // namespace
 
 const JournalFile* JournalReads::Find(const struct stat& st) const {
-    const auto known = std::find_if(read_.begin(), read_.end(), [&](const JournalFile& j) { return SameFile(j.st, st); });
+    const auto known =
+        std::find_if(read_.begin(), read_.end(), [&](const JournalFile& j) { return SameFile(j.st, st); });
     return known == read_.end() ? nullptr : &*known;
 }
 
@@ -349,8 +352,8 @@ bool Whole(const std::vector<JournalEntry>& entries, std::span<const std::string
 
 bool MayCarryOut(const JournalFile& journal) {
     if (!journal.entries) return false;
+    if (journal.Own()) return true;
     const uid_t owner = journal.st.st_uid, me = ::geteuid();
-    if (owner == me) return true;
     std::set<std::string> folders{FolderOf(journal.path)};
     for (const JournalEntry& e : *journal.entries) folders.insert(FolderOf(e.target));
     return std::all_of(folders.begin(), folders.end(), [&](const std::string& folder) {
@@ -364,7 +367,7 @@ FileProblem MayBeUnderWay(const std::string& path, const std::string& set, const
     const std::string save = "A save of " + set;
     // Another user's record is not quoted: his program is named by whose it
     // is, and only it can finish his save.
-    if (journal.st.st_uid != ::geteuid())
+    if (!journal.Own())
         return {FileProblem::Kind::Failed, path,
                 save + " by " + UserName(journal.st.st_uid) +
                     " may still be under way, and this file system keeps no locks that would tell; only that "
@@ -379,8 +382,7 @@ FileProblem MayBeUnderWay(const std::string& path, const std::string& set, const
                 save + " by " + Described(writer) + " is under way; try again when it is done"};
     // A process of this machine that cannot be looked up runs in another
     // process id space (another container) of it.
-    const std::string machine = MachineOf(writer);
-    const std::string there = machine == "this machine" ? "where that program ran" : "on " + machine;
+    const std::string there = OnThisMachine(writer) ? "where that program ran" : "on " + MachineOf(writer);
     return {FileProblem::Kind::Failed, path,
             save + " by " + Described(writer) +
                 " may still be under way, and this file system keeps no locks that would tell; once that program "
@@ -417,8 +419,8 @@ std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, co
                 // Another user's old file that he took away, backup and all,
                 // is left out of the set as he left it: the set is not kept
                 // from its user once that user's files are gone.
-                const bool goneByItsOwner =
-                    change.backup.error == ENOENT && change.backup.odd.empty() && e.oldOwner && *e.oldOwner != carrier.owner;
+                const bool goneByItsOwner = change.backup.error == ENOENT && change.backup.odd.empty() &&
+                                            e.oldOwner && *e.oldOwner != carrier.owner;
                 if (!goneByItsOwner) return refuse(e.target, why);
                 if (!Exists(e.target)) continue;
             }

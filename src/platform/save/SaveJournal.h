@@ -64,6 +64,7 @@ struct JournalFile {
     std::optional<Writer> writer;                      // who wrote it, where it says
     std::optional<FileProblem> unreadable;             // then why
     bool Names(const std::string& target) const;
+    bool Own() const;  // whether it belongs to the user this program runs as
 };
 
 // The journals one load or save has read, by the file each was read from,

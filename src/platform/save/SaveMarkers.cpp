@@ -197,13 +197,15 @@ std::string WhatStandsAt(const std::string& path) {
     return Capitalized(what + whose);
 }
 
-MarkerLook LookAtMarker(const std::string& target, JournalReads* reads) { return Look(MarkerOf(target), &target, reads); }
+MarkerLook LookAtMarker(const std::string& target, JournalReads* reads) {
+    return Look(MarkerOf(target), &target, reads);
+}
 
 MarkerLook LookAtListedMarker(const std::string& marker, JournalReads* reads) { return Look(marker, nullptr, reads); }
 
 std::optional<FileProblem> PlaceMarker(const std::string& target, const std::string& journal, mode_t mode,
-                                       const std::optional<Owner>& owner, int& fd, std::chrono::steady_clock::time_point deadline,
-                                       const std::string& forPath) {
+                                       const std::optional<Owner>& owner, int& fd,
+                                       std::chrono::steady_clock::time_point deadline, const std::string& forPath) {
     FileSystem& fs = Files();
     const std::string marker = MarkerOf(target);
     const std::string name = NameOf(target);
@@ -270,7 +272,7 @@ std::optional<FileProblem> PlaceMarker(const std::string& target, const std::str
             if (!again) problem = MayBeUnderWay(forPath, name, *left);
         } else if (left && writer == WriterState::Unknown) {
             // The user's own record names its whole set.
-            const bool own = left->st.st_uid == ::geteuid() && left->entries;
+            const bool own = left->Own() && left->entries;
             problem = MayBeUnderWay(marker, own ? SetNames(*left->entries) : name, *left);
         } else if (left) {
             // A save that is gone, committed or not: its journal is found

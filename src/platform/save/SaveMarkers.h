@@ -68,8 +68,8 @@ MarkerLook LookAtListedMarker(const std::string& marker, JournalReads* reads = n
 // short, another user's marker, anything but a file) is named in the refusal
 // at once; nothing when placed.
 std::optional<FileProblem> PlaceMarker(const std::string& target, const std::string& journal, mode_t mode,
-                                       const std::optional<Owner>& owner, int& fd, std::chrono::steady_clock::time_point deadline,
-                                       const std::string& forPath);
+                                       const std::optional<Owner>& owner, int& fd,
+                                       std::chrono::steady_clock::time_point deadline, const std::string& forPath);
 
 // Removes `target`'s marker when it names `journal` (under either of its
 // names) and its file, has no other name and nobody holds it; leaves any

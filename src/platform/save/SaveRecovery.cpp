@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/FileSystem.h"
 #include "platform/save/SaveJournal.h"
@@ -41,7 +40,6 @@ struct FoundJournal : traces::JournalFile {
           committed(traces::KindOf(traces::NameOf(path)) == Kind::Committed),
           ledFrom{std::move(from)} {}
 
-    bool Own() const { return st.st_uid == ::geteuid(); }
     bool Names(std::span<const std::string> files) const {
         return std::any_of(files.begin(), files.end(), [&](const std::string& f) { return JournalFile::Names(f); });
     }
@@ -162,7 +160,8 @@ traces::TraceFile LockJournal(const FoundJournal& j, Clock::time_point deadline,
                 Files().Pause();
                 continue;
             } else {
-                problem = traces::MayBeUnderWay(state == traces::WriterState::Running ? forPath : j.Where(), j.Set(), j);
+                const bool running = state == traces::WriterState::Running;
+                problem = traces::MayBeUnderWay(running ? forPath : j.Where(), j.Set(), j);
                 return lock;
             }
         }

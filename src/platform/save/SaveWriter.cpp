@@ -121,8 +121,10 @@ WriterState StateOf(const Writer& writer) {
     return started && *started != writer.started ? WriterState::Gone : WriterState::Running;
 }
 
+bool OnThisMachine(const Writer& writer) { return SameMachine(writer, RealWriter()); }
+
 std::string MachineOf(const Writer& writer) {
-    if (SameMachine(writer, RealWriter())) return "this machine";
+    if (OnThisMachine(writer)) return "this machine";
     return IsHostName(writer.host) ? "the machine " + writer.host : "another machine";
 }
 

@@ -34,6 +34,8 @@ enum class WriterState {
 };
 WriterState StateOf(const Writer& writer);
 
+// Whether the writer ran on this machine, in this boot or an earlier one.
+bool OnThisMachine(const Writer& writer);
 // "process 1234 on this machine", "process 1234 on vm2".
 std::string Described(const Writer& writer);
 // The host as a message names it: this machine's own, or "the machine
