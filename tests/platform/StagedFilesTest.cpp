@@ -18,6 +18,8 @@
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
 #include "TempDir.h"
+#include "platform/save/SaveMarkers.h"
+#include "platform/save/SaveRecovery.h"
 #include "platform/save/SaveTraces.h"
 #include "platform/save/StagedFiles.h"
 
@@ -503,36 +505,59 @@ namespace {
 
 // A journal is carried out by whoever comes by, so one the file layer did
 // not write (copied in with a folder, or made to do harm) moves and removes
-// nothing it does not own.
+// nothing it does not own, even where a marker beside the file it names
+// leads a recovery of that file's folder to it.
 TEST(StagedFiles, AJournalItDidNotWriteMovesAndRemovesNothingElse) {
     TempDir dir;
     dir.write("victim/notes.txt", "keep me");
     dir.write("victim/plain.txt", "keep me too");
     dir.write("set/.kq-1-2.bak", "someone else's");
-    const auto entry = [](const char* kind, const std::string& target, const std::string& temp,
-                          const std::string& backup) {
+    // An entry as the file layer writes it, with what the old and the new
+    // file held: the file named holds just what the journal says its save
+    // wrote there, so only the rules below keep it.
+    const auto print = [](const std::string& bytes) {
+        return platform::traces::FingerprintOfBytes(std::vector<uint8_t>(bytes.begin(), bytes.end())).Text();
+    };
+    const auto entry = [&](const char* kind, const std::string& target, const std::string& temp,
+                           const std::string& backup, const std::string& old) {
         std::string line = kind;
-        for (const std::string& f : {target, temp, backup, std::string("-"), std::string("-")})
+        for (const std::string& f : {target, temp, backup, old, print("keep me")})
             line += " " + std::to_string(f.size()) + ":" + f;
         return line + "\n";
     };
-    struct Case { const char* what; std::string journal; };
-    const Case cases[] = {
-        // Its new file would be gone and nothing was there before: a file
-        // it cannot tell for its own stays.
-        {"a new file elsewhere", entry("E0", "../victim/notes.txt", "../victim/.kq-1-1.tmp", "../victim/.kq-1-2.bak")},
-        // A backup that is no trace beside the file it would replace.
-        {"a backup from elsewhere", entry("E1", "../victim/notes.txt", "../victim/.kq-1-1.tmp", ".kq-1-2.bak")},
-        {"a backup that is a plain file", entry("E1", "../victim/notes.txt", "../victim/.kq-1-1.tmp",
-                                                "../victim/plain.txt")},
+    struct Case {
+        const char* what;
+        std::string journal;
+        bool counts;  // whether the marker leads to it: else it is no journal of a save at all
     };
+    const Case cases[] = {
+        // Its new file would be gone and nothing was there before: only a
+        // save or load of the file itself may finish that.
+        {"a new file elsewhere",
+         entry("E0", "../victim/notes.txt", "../victim/.kq-1-1.tmp", "../victim/.kq-1-2.bak", "-"), true},
+        // A backup that is no trace beside the file it would replace.
+        {"a backup from elsewhere",
+         entry("E1", "../victim/notes.txt", "../victim/.kq-1-1.tmp", ".kq-1-2.bak", print("someone else's")),
+         false},
+        {"a backup that is a plain file",
+         entry("E1", "../victim/notes.txt", "../victim/.kq-1-1.tmp", "../victim/plain.txt", print("keep me too")),
+         false},
+    };
+    const std::string marker = platform::traces::MarkerOf(dir.file("victim/notes.txt"));
+    const std::vector<uint8_t> leads = platform::traces::EncodeMarker(dir.file("set/.kq-1-3.jnl"),
+                                                                        dir.file("victim/notes.txt"));
     for (const Case& c : cases) {
         dir.write("set/.kq-1-3.jnl", "KQSAVE 3\n" + c.journal + "END\n");
-        platform::RecoverInterruptedSaves(dir.file("set"));
+        dir.write("victim/" + platform::traces::NameOf(marker), std::string(leads.begin(), leads.end()));
+        EXPECT_EQ(platform::traces::LookAtMarker(dir.file("victim/notes.txt")).state,
+                  c.counts ? platform::traces::MarkerLook::State::Left : platform::traces::MarkerLook::State::None)
+            << c.what;
+        for (const char* folder : {"set", "victim"}) platform::RecoverInterruptedSaves(dir.file(folder));
         EXPECT_EQ(dir.read("victim/notes.txt"), "keep me") << c.what;
         EXPECT_EQ(dir.read("victim/plain.txt"), "keep me too") << c.what;
         EXPECT_EQ(dir.read("set/.kq-1-2.bak"), "someone else's") << c.what;
         fs::remove(dir.file("set/.kq-1-3.jnl"));
+        fs::remove(marker);
     }
 }
 
