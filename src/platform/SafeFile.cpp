@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <system_error>
+#include <variant>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,9 +23,10 @@ FileProblem ProblemOf(const std::string& path, int error) {
     return p;
 }
 
-int OpenRegularFile(const std::string& path, std::optional<FileProblem>& problem, Links links) {
+int OpenRegularFile(const Place& place, std::optional<FileProblem>& problem) {
     FileSystem& fs = Files();
-    const int fd = fs.Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0), 0);
+    const std::string path = place.Path();
+    const int fd = fs.OpenAt(place.At(), place.name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0);
     if (fd < 0) {
         problem = ProblemOf(path, errno);
         return -1;
@@ -39,10 +40,22 @@ int OpenRegularFile(const std::string& path, std::optional<FileProblem>& problem
     return -1;
 }
 
-FileBytes ReadFileHead(const std::string& path, std::size_t wanted) {
+int OpenRegularFile(const std::string& path, std::optional<FileProblem>& problem) {
+    auto place = ReachFile(path);
+    if (auto* refused = std::get_if<FileProblem>(&place)) {
+        problem = std::move(*refused);
+        return -1;
+    }
+    const int fd = OpenRegularFile(std::get<Place>(place), problem);
+    // Told of the name the caller gave.
+    if (problem) problem->path = path;
+    return fd;
+}
+
+FileBytes ReadFileHead(const Place& place, std::size_t wanted) {
     FileBytes out;
     FileSystem& fs = Files();
-    const int fd = OpenRegularFile(path, out.problem);
+    const int fd = OpenRegularFile(place, out.problem);
     if (fd < 0) return out;
     uint8_t buffer[65536];
     while (out.bytes.size() < wanted) {
@@ -50,7 +63,7 @@ FileBytes ReadFileHead(const std::string& path, std::size_t wanted) {
         const ssize_t n = fs.Read(fd, buffer, room);
         if (n < 0) {
             if (errno == EINTR) continue;
-            out.problem = ProblemOf(path, errno);
+            out.problem = ProblemOf(place.Path(), errno);
             break;
         }
         if (n == 0) break;
@@ -58,6 +71,14 @@ FileBytes ReadFileHead(const std::string& path, std::size_t wanted) {
     }
     fs.Close(fd);
     if (out.problem) out.bytes.clear();
+    return out;
+}
+
+FileBytes ReadFileHead(const std::string& path, std::size_t wanted) {
+    auto place = ReachFile(path);
+    if (auto* refused = std::get_if<FileProblem>(&place)) return {{}, std::move(*refused)};
+    FileBytes out = ReadFileHead(std::get<Place>(place), wanted);
+    if (out.problem) out.problem->path = path;
     return out;
 }
 
@@ -106,54 +127,10 @@ std::optional<FileProblem> WriteFileHead(const std::string& path, std::span<cons
 }
 
 bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
-namespace {
-
-// Follows the symbolic links of `path`'s name one after another, each
-// folder resolved first (a link's relative target counts from the folder the
-// link really stands in); `atLink` sees each link before it is followed and
-// stops the walk by returning false. The path reached.
-template <class AtLink>
-std::filesystem::path FollowLinks(const std::string& path, AtLink&& atLink) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path p = fs::absolute(path, ec);
-    if (ec) p = path;
-    // A loop of links ends somewhere; the open that follows reports it.
-    for (int hops = 0; hops < 40; ++hops) {
-        const fs::path folder = fs::weakly_canonical(p.parent_path(), ec);
-        if (!ec) p = folder / p.filename();
-        if (!fs::is_symlink(p, ec) || !atLink(p)) break;
-        const fs::path to = fs::read_symlink(p, ec);
-        if (ec) break;
-        p = to.is_absolute() ? to : p.parent_path() / to;
-    }
-    return p.lexically_normal();
-}
-
-}  // namespace
-
-std::string ResolvedPath(const std::string& path) {
-    return FollowLinks(path, [](const std::filesystem::path&) { return true; }).string();
-}
-
-std::optional<FileProblem> LinkNotFollowed(const std::string& path) {
-    std::optional<FileProblem> problem;
-    FollowLinks(path, [&](const std::filesystem::path& link) {
-        struct stat st {}, folder {};
-        if (Files().LinkStatus(link.string(), st) != 0) return true;
-        const uid_t me = ::geteuid();
-        if (st.st_uid == me || st.st_uid == 0) return true;
-        if (Files().PathStatus(link.parent_path().string(), folder) == 0 && folder.st_uid == st.st_uid) return true;
-        problem = FileProblem{FileProblem::Kind::Failed, link.string(),
-                              "This name is a symbolic link of " + traces::UserName(st.st_uid) +
-                                  "'s, and a link another user made is not followed"};
-        return false;
-    });
-    return problem;
+    const auto place = ReachFile(path);
+    struct stat st {};
+    return std::holds_alternative<Place>(place) &&
+           Files().StatusAt(std::get<Place>(place).At(), std::get<Place>(place).name, st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace platform

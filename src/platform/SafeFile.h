@@ -3,10 +3,11 @@
 // writes that replace a file as one step: the new bytes go to a temporary
 // file with a short name in the same folder, which is then renamed over the
 // old one, so an interrupted write never leaves a half-written file behind.
-// A symbolic link is followed: the file it points to is replaced and the
-// link stays. Only regular files are read or replaced, and no open ever waits
-// (a FIFO in a file's place would otherwise hold the program for ever). All
-// calls go through platform::Files().
+// A symbolic link is followed (where platform/OpenFolder.h lets it be): the
+// file it points to is replaced and the link stays. Only regular files are
+// read or replaced, and no open ever waits (a FIFO in a file's place would
+// otherwise hold the program for ever). All calls go through
+// platform::Files(), relative to folders reached by a checked walk.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,22 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileProblem.h"
+#include "platform/OpenFolder.h"
+
 namespace platform {
-
-// Why a file could not be read or written: which file, and the system's
-// reason as it words it ("No space left on device").
-struct FileProblem {
-    enum class Kind { Missing, TooLong, Failed };
-    Kind kind = Kind::Failed;
-    std::string path;
-    std::string reason;
-
-    // "<path>: <reason>", the line a message shows under its own text.
-    std::string Text() const { return path + ": " + reason; }
-};
-
-// A problem from the errno of a failed call.
-FileProblem ProblemOf(const std::string& path, int error);
 
 // A whole file's bytes, or why it could not be had.
 struct FileBytes {
@@ -38,13 +27,15 @@ struct FileBytes {
     bool ok() const { return !problem; }
 };
 
-// An open descriptor of the regular file at `path` for reading, or -1 with
-// `problem` set: anything but a regular file is refused ("Not a regular
-// file"; a folder: "Is a directory") once it is open, and the open never
-// waits for a writer. With Links::Refuse a symbolic link at `path` is refused
-// too ("Too many levels of symbolic links"), not followed.
-enum class Links { Follow, Refuse };
-int OpenRegularFile(const std::string& path, std::optional<FileProblem>& problem, Links links = Links::Follow);
+// An open descriptor of the regular file at `place` for reading, or -1
+// with `problem` set: anything but a regular file is refused ("Not a
+// regular file"; a folder: "Is a directory") once it is open, and the open
+// never waits for a writer. A symbolic link there is refused ("Too many
+// levels of symbolic links"), not followed: a place is where a walk that
+// followed the links it may follow ended.
+int OpenRegularFile(const Place& place, std::optional<FileProblem>& problem);
+// The same for the file `path` names, reached first.
+int OpenRegularFile(const std::string& path, std::optional<FileProblem>& problem);
 
 // The whole file when it holds at most `limit` bytes. A longer file is
 // refused (Kind::TooLong) after reading no more than limit + 1 bytes.
@@ -52,6 +43,7 @@ FileBytes ReadFileUpTo(const std::string& path, std::size_t limit);
 
 // The first `size` bytes of a file, all of it when it is shorter.
 FileBytes ReadFileHead(const std::string& path, std::size_t size);
+FileBytes ReadFileHead(const Place& place, std::size_t size);
 
 // The same for files of no fixed kind; nothing on any problem.
 inline constexpr std::size_t kSmallFileLimit = 1 << 20;
@@ -74,16 +66,15 @@ std::optional<FileProblem> WriteFileHead(const std::string& path, std::span<cons
 
 bool FileExists(const std::string& path);
 
-// The absolute path of the file `path` names, with every symbolic link
-// followed (its folders' and its own) and no "." or ".." left; the last
-// link's target need not exist.
+// The absolute path of the file `path` names, with every symbolic link the
+// walk may follow followed (its folders' and its own) and no "." or ".."
+// left; the last link's target need not exist.
 std::string ResolvedPath(const std::string& path);
 
-// Why a symbolic link at `path`'s name, or at a name one of its links leads
-// to, is not followed: it belongs to another user who is neither the
-// superuser nor the owner of the folder it stands in (the rule the system
-// keeps in shared folders, kept everywhere), and could point at any file of
-// this user's. Nothing when every link there may be followed.
+// Why a symbolic link on `path` (at its name, at a folder on its path, or at
+// a name one of its links leads to) is not followed: it belongs to another
+// user than this one and the superuser, and could point at any file of this
+// user's. Nothing when every link there may be followed.
 std::optional<FileProblem> LinkNotFollowed(const std::string& path);
 
 }  // namespace platform

@@ -322,7 +322,7 @@ TEST_F(DataFiles, AFailedSaveIsReportedAndLeavesTheOldFilesAndTheSavedCopy) {
 
     // No folder to write into.
     DataFileName = dir.file("missing/keep.dat");
-    prompts.expect("file error.\n" + dir.file("missing/keep.fre") + ": No such file or directory", Buttons::Ok,
+    prompts.expect("file error.\n" + dir.file("missing/keep.dat") + ": No such file or directory", Buttons::Ok,
                    Answer::Ok);
     EXPECT_FALSE(WriteDatFile());
     EXPECT_TRUE(IsDataChanged());

@@ -540,9 +540,9 @@ TEST(FolderReach, AnotherUsersSaveInASharedFolderIsRefusedBeforeItChangesAnythin
 // A folder that belongs to a user other than the one this program runs as.
 struct AnotherUsersFolder : FaultyFileSystem {
     explicit AnotherUsersFolder(std::string folder) : folder(std::move(folder)) {}
-    int PathStatus(const std::string& path, struct stat& st) override {
-        const int result = FaultyFileSystem::PathStatus(path, st);
-        if (result == 0 && path == folder) st.st_uid = ::geteuid() + 2;
+    int Status(int fd, struct stat& st) override {
+        const int result = FaultyFileSystem::Status(fd, st);
+        if (result == 0 && S_ISDIR(st.st_mode) && PathOf(fd, ".") == folder) st.st_uid = ::geteuid() + 2;
         return result;
     }
     std::string folder;

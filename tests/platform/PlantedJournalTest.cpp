@@ -89,6 +89,8 @@ struct Plant {
     std::function<std::string(const std::string&)> naming = {};
     // A file's length, where its bytes are followed by a hole.
     std::uintmax_t length = 0;
+    // Its permissions, where they are not the umask's.
+    mode_t mode = 0;
 };
 Plant LinkAt(std::string path, std::string target) { return {std::move(path), std::move(target), Plant::As::Link}; }
 Plant HardLinkAt(std::string path, std::string other) {
@@ -96,6 +98,11 @@ Plant HardLinkAt(std::string path, std::string other) {
 }
 Plant PipeAt(std::string path) { return {std::move(path), "", Plant::As::Pipe}; }
 Plant FolderAt(std::string path) { return {std::move(path), "", Plant::As::Folder}; }
+// A file of the user's that anyone may write.
+Plant AnyoneMayWrite(Plant plant) {
+    plant.mode = 0666;
+    return plant;
+}
 // A file far longer than what it holds: its length costs no disk.
 Plant SparseAt(std::string path, std::string bytes, std::uintmax_t length) {
     return {std::move(path), std::move(bytes), Plant::As::File, {}, length};
@@ -132,6 +139,7 @@ struct PlantedFolder {
                 case Plant::As::Pipe: ::mkfifo(path.c_str(), 0644); break;
                 case Plant::As::Folder: fs::create_directory(path); break;
             }
+            if (p.mode) ::chmod(path.c_str(), p.mode);
         }
     }
     std::vector<std::string> Files(const std::vector<std::string>& names) const {
@@ -320,19 +328,28 @@ TEST(PlantedJournal, OneItsOwnSaveCouldNotHaveWrittenChangesNoFile) {
         {"a folder at a journal's name",
          With({FolderAt("set/.kq-1-9.jnl")}, MarkersOf(".kq-1-9.jnl", {"cfg.dat"})),
          {MarkerName("cfg.dat")}},
-        // A file linked to a journal's or marker's name from elsewhere has
-        // a second name: no journal or marker of a save's.
-        {"a journal with a second name",
-         With({{"other/saved.txt", replacing[1].bytes}, replacing[0], HardLinkAt("set/.kq-1-3.jnl", "other/saved.txt")},
+        // A file of the user's that anyone may write, linked to a journal's
+        // or marker's name from elsewhere: anyone may have written what it
+        // holds, so it is no journal or marker of a save's (one nobody else
+        // may write counts wherever it is linked, as in a snapshot).
+        {"a hard link of the user's world-writable file at a journal's name",
+         With({AnyoneMayWrite({"other/saved.txt", replacing[1].bytes}), replacing[0],
+               HardLinkAt("set/.kq-1-3.jnl", "other/saved.txt")},
               MarkersOf(".kq-1-3.jnl", {"cfg.fre"})),
          {MarkerName("cfg.fre")}},
-        {"a marker with a second name",
-         With(replacing, {{"other/marker.txt", Marker(".kq-1-3.jnl", "cfg.fre")},
+        {"another user's marker anyone may write, linked from elsewhere",
+         With(replacing, {AnyoneMayWrite({"other/marker.txt", Marker(".kq-1-3.jnl", "cfg.fre")}),
                           HardLinkAt("set/" + MarkerName("cfg.fre"), "other/marker.txt")}),
          {MarkerName("cfg.fre")}},
-        {"this user's marker with a second name",
-         With(replacing, {{"other/marker.txt", Marker(".kq-1-3.jnl", "cfg.fre")},
+        {"this user's marker anyone may write, linked from elsewhere",
+         With(replacing, {AnyoneMayWrite({"other/marker.txt", Marker(".kq-1-3.jnl", "cfg.fre")}),
                           HardLinkAt("set/" + MarkerName("cfg.fre"), "other/marker.txt")})},
+        {"many names of the user's world-writable file at a journal's names",
+         With({AnyoneMayWrite({"other/saved.txt", replacing[1].bytes}), replacing[0],
+               HardLinkAt("set/.kq-1-3.jnl", "other/saved.txt"), HardLinkAt("set/.kq-1-3.jok", "other/saved.txt"),
+               HardLinkAt("set/.kq-2-3.jnl", "other/saved.txt")},
+              With(MarkersOf(".kq-1-3.jnl", {"cfg.fre"}), MarkersOf(".kq-2-3.jnl", {"cfg.dat"}))),
+         {MarkerName("cfg.fre"), MarkerName("cfg.dat")}},
         // Where nothing tells whether his save still runs, his record is
         // not quoted either: not even the machine it names.
         {.what = "another user's journal where nothing tells his save is gone",

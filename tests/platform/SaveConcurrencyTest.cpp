@@ -263,13 +263,13 @@ struct ChangingMarkers : FaultyFileSystem {
     static bool IsMarker(const std::string& path) {
         return platform::traces::KindOf(platform::traces::NameOf(path)) == platform::traces::Kind::Marker;
     }
-    int Link(const std::string& from, const std::string& to) override {
+    int LinkAt(int fromFolder, const std::string& from, int toFolder, const std::string& to) override {
         if (IsMarker(to)) return ++tries, errno = EEXIST, -1;
-        return FaultyFileSystem::Link(from, to);
+        return FaultyFileSystem::LinkAt(fromFolder, from, toFolder, to);
     }
-    int LinkStatus(const std::string& path, struct stat& st) override {
-        if (IsMarker(path)) return errno = ENOENT, -1;
-        return FaultyFileSystem::LinkStatus(path, st);
+    int StatusAt(int folder, const std::string& name, struct stat& st) override {
+        if (IsMarker(name)) return errno = ENOENT, -1;
+        return FaultyFileSystem::StatusAt(folder, name, st);
     }
     int tries = 0;  // links to a marker's name
 };
@@ -279,8 +279,8 @@ struct ChangingMarkers : FaultyFileSystem {
 struct CutShortAgainAndAgain : FaultyFileSystem {
     explicit CutShortAgainAndAgain(std::string folder, FolderContents left)
         : folder(std::move(folder)), left(std::move(left)) {}
-    int ListFolder(const std::string& listed, std::vector<std::string>& names) override {
-        if (listed == folder && TraceIn(folder, platform::traces::Kind::Journal).empty()) {
+    int ListFolder(int listed, std::vector<std::string>& names) override {
+        if (PathOf(listed, ".") == folder && TraceIn(folder, platform::traces::Kind::Journal).empty()) {
             ++rounds;
             for (const auto& [name, bytes] : left) {
                 ::unlink((folder + "/" + name).c_str());

@@ -189,9 +189,9 @@ TEST(SaveOwnership, AWriteOfWhatAFileHoldsLeavesItAsItIs) {
 // write.
 struct NoWriteAccessTo : FaultyFileSystem {
     explicit NoWriteAccessTo(std::string part) : part(std::move(part)) {}
-    int Access(const std::string& path, int mode) override {
-        if ((mode & W_OK) && path.find(part) != std::string::npos) return errno = EACCES, -1;
-        return FaultyFileSystem::Access(path, mode);
+    int AccessAt(int folder, const std::string& name, int mode) override {
+        if ((mode & W_OK) && PathOf(folder, name).find(part) != std::string::npos) return errno = EACCES, -1;
+        return FaultyFileSystem::AccessAt(folder, name, mode);
     }
     std::string part;
 };

@@ -435,9 +435,9 @@ TEST(StagedFiles, ARelativePathSavesFromTheWorkingFolder) {
 // is someone else.
 struct NoWriteAccessTo : FaultyFileSystem {
     explicit NoWriteAccessTo(std::string name) : name(std::move(name)) {}
-    int Access(const std::string& path, int mode) override {
-        if ((mode & W_OK) && path.ends_with(name)) return errno = EACCES, -1;
-        return FaultyFileSystem::Access(path, mode);
+    int AccessAt(int folder, const std::string& file, int mode) override {
+        if ((mode & W_OK) && PathOf(folder, file).ends_with(name)) return errno = EACCES, -1;
+        return FaultyFileSystem::AccessAt(folder, file, mode);
     }
     std::string name;
 };
@@ -549,7 +549,9 @@ TEST(StagedFiles, AJournalItDidNotWriteMovesAndRemovesNothingElse) {
     for (const Case& c : cases) {
         dir.write("set/.kq-1-3.jnl", "KQSAVE 3\n" + c.journal + "END\n");
         dir.write("victim/" + platform::traces::NameOf(marker), std::string(leads.begin(), leads.end()));
-        EXPECT_EQ(platform::traces::LookAtMarker(dir.file("victim/notes.txt")).state,
+        platform::Folders folders;
+        const auto victim = std::get<platform::Place>(folders.File(dir.file("victim/notes.txt")));
+        EXPECT_EQ(platform::traces::LookAtMarker(victim, folders).state,
                   c.counts ? platform::traces::MarkerLook::State::Left : platform::traces::MarkerLook::State::None)
             << c.what;
         for (const char* folder : {"set", "victim"}) platform::RecoverInterruptedSaves(dir.file(folder));

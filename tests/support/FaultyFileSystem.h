@@ -13,6 +13,7 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@
 
 class FaultyFileSystem : public platform::FileSystem {
 public:
+    // The group ForeignGroup gives a file: one no account of the system has.
+    static constexpr gid_t kForeignGroup = 4243;
+
     FaultyFileSystem() : previous_(platform::SetFileSystem(this)) {}
     ~FaultyFileSystem() override {
         if (previousWriter_) platform::traces::SetThisWriter(*previousWriter_);
@@ -71,8 +75,14 @@ public:
     // Files whose path contains `part` belong to another user; each call
     // adds one.
     void ForeignOwner(std::string part) { foreign_.push_back(std::move(part)); }
+    // Files whose path contains `part` belong to another group than any of
+    // this user's; each call adds one.
+    void ForeignGroup(std::string part) { foreignGroup_.push_back(std::move(part)); }
     // `folder` has the sticky bit, as a shared folder such as /tmp.
     void Sticky(std::string folder) { sticky_.push_back(std::move(folder)); }
+    // Renames that must replace nothing fail with EINVAL, as on a file
+    // system that cannot rename so.
+    void NoExclusiveRenames() { noExclusiveRenames_ = true; }
     // Owner changes fail with `error`, as on a file system that keeps no
     // owners (EPERM) or for a user who may not give a file away.
     void NoOwners(int error = EPERM) { ownerError_ = error; }
@@ -85,6 +95,7 @@ public:
         unlistable_.clear();
         undeletable_.clear();
         foreign_.clear();
+        foreignGroup_.clear();
         sticky_.clear();
         lockError_ = 0;
     }
@@ -94,19 +105,28 @@ public:
     std::function<void(int)> beforeStep;
     // Called whenever a wait for a lock pauses: the process is waiting now.
     std::function<void()> onPause;
+    // Called with its path before every open: a test may change what stands
+    // there between a look and the open that follows it.
+    std::function<void(const std::string&)> beforeOpen;
     std::vector<std::string> log;  // what each step was, for failure messages
     std::vector<std::string> locked;  // what was locked, in order, by the path it was opened by
     std::vector<std::string> reads;   // each read that brought bytes, by the path its file was opened by
 
-    int Open(const std::string& path, int flags, mode_t mode) override {
-        if (!unopenable_.empty() && path.find(unopenable_) != std::string::npos) return Failed(EACCES);
-        if (IsUnlistable(path)) return Failed(EACCES);
+    int OpenAt(int folder, const std::string& name, int flags, mode_t mode) override {
+        const std::string path = PathOf(folder, name);
+        if (beforeOpen) beforeOpen(path);
+        // A walk passes through a folder without opening it to read.
+        const bool walking = (flags & O_PATH) != 0;
+        if (!walking && !unopenable_.empty() && path.find(unopenable_) != std::string::npos) return Failed(EACCES);
+        if (!walking && IsUnlistable(path)) return Failed(EACCES);
         if ((flags & (O_WRONLY | O_RDWR | O_CREAT)) == 0) {
-            if (ReadFails(path)) return -1;
-            return Opened(Opened(FileSystem::Open(path, flags, mode), path, readPaths_), path, openPaths_);
+            if (!walking && ReadFails(path)) return -1;
+            const int fd = Opened(Opened(FileSystem::OpenAt(folder, name, flags, mode), path, readPaths_), path, openPaths_);
+            if (fd >= 0 && walking) walks_.insert(fd);
+            return fd;
         }
         if (const int e = Step("open " + path, path)) return Failed(e);
-        return Opened(FileSystem::Open(path, flags, mode), path, openPaths_);
+        return Opened(FileSystem::OpenAt(folder, name, flags, mode), path, openPaths_);
     }
     ssize_t Read(int fd, void* buffer, std::size_t size) override {
         const bool known = fd >= 0 && static_cast<std::size_t>(fd) < readPaths_.size();
@@ -140,6 +160,8 @@ public:
     int Close(int fd) override {
         for (auto* paths : {&readPaths_, &openPaths_})
             if (fd >= 0 && static_cast<std::size_t>(fd) < paths->size()) (*paths)[fd].clear();
+        // A folder or link opened only to walk through holds nothing.
+        if (walks_.erase(fd) > 0) return FileSystem::Close(fd);
         // A killed process's files are closed all the same.
         const int e = Step("close", "");
         const int result = FileSystem::Close(fd);
@@ -155,6 +177,19 @@ public:
         if (ownerError_) return Failed(ownerError_);
         return FileSystem::ChangeOwner(fd, owner, group);
     }
+    int CopyPermissions(int from, int to) override {
+        if (const int e = Step("copy permissions", "")) return Failed(e);
+        if (modeError_) return Failed(modeError_);
+        return FileSystem::CopyPermissions(from, to);
+    }
+    int CopyAttributes(int from, int to) override {
+        if (const int e = Step("copy attributes", "")) return Failed(e);
+        return FileSystem::CopyAttributes(from, to);
+    }
+    int Truncate(int fd, off_t length) override {
+        if (const int e = Step("truncate", "")) return Failed(e);
+        return FileSystem::Truncate(fd, length);
+    }
     void Pause() override {
         if (onPause) onPause();
         FileSystem::Pause();
@@ -168,33 +203,53 @@ public:
         if (result == 0 && fd >= 0 && static_cast<std::size_t>(fd) < readPaths_.size()) Disown(readPaths_[fd], st);
         return result;
     }
-    int PathStatus(const std::string& path, struct stat& st) override {
-        const int result = FileSystem::PathStatus(path, st);
-        if (result == 0) Disown(path, st);
+    int StatusAt(int folder, const std::string& name, struct stat& st) override {
+        const int result = FileSystem::StatusAt(folder, name, st);
+        if (result == 0) Disown(PathOf(folder, name), st);
         return result;
     }
-    int LinkStatus(const std::string& path, struct stat& st) override {
-        const int result = FileSystem::LinkStatus(path, st);
-        if (result == 0) Disown(path, st);
-        return result;
+    int AccessAt(int folder, const std::string& name, int mode) override {
+        return FileSystem::AccessAt(folder, name, mode);
     }
-    int ListFolder(const std::string& folder, std::vector<std::string>& names) override {
-        if (IsUnlistable(folder)) return Failed(EACCES);
+    int ListFolder(int folder, std::vector<std::string>& names) override {
+        if (IsUnlistable(PathOf(folder, "."))) return Failed(EACCES);
         return FileSystem::ListFolder(folder, names);
     }
-    int Rename(const std::string& from, const std::string& to) override {
-        if (const int e = Step("rename " + from + " -> " + to, to, from)) return Failed(e);
-        return FileSystem::Rename(from, to);
+    int RenameAt(int fromFolder, const std::string& from, int toFolder, const std::string& to,
+                 unsigned flags = 0) override {
+        const std::string source = PathOf(fromFolder, from), target = PathOf(toFolder, to);
+        if (const int e = Step("rename " + source + " -> " + target, target, source)) return Failed(e);
+        if (flags != 0 && noExclusiveRenames_) return Failed(EINVAL);
+        return FileSystem::RenameAt(fromFolder, from, toFolder, to, flags);
     }
-    int Unlink(const std::string& path) override {
+    int UnlinkAt(int folder, const std::string& name) override {
+        const std::string path = PathOf(folder, name);
         if (const int e = Step("unlink " + path, path)) return Failed(e);
         if (!undeletable_.empty() && path.find(undeletable_) != std::string::npos) return Failed(EPERM);
-        return FileSystem::Unlink(path);
+        return FileSystem::UnlinkAt(folder, name);
     }
-    int Link(const std::string& from, const std::string& to) override {
-        if (const int e = Step("link " + from + " -> " + to, to, from)) return Failed(e);
+    int LinkAt(int fromFolder, const std::string& from, int toFolder, const std::string& to) override {
+        const std::string source = PathOf(fromFolder, from), target = PathOf(toFolder, to);
+        if (const int e = Step("link " + source + " -> " + target, target, source)) return Failed(e);
         if (noHardLinks_) return Failed(EPERM);
-        return FileSystem::Link(from, to);
+        return FileSystem::LinkAt(fromFolder, from, toFolder, to);
+    }
+
+    // The path `name` in the open folder `folder` stands for.
+    static std::string PathOf(int folder, const std::string& name) {
+        if (!name.empty() && name.front() == '/') return name;
+        std::string base;
+        if (folder == AT_FDCWD) {
+            char here[4096] = {};
+            if (::getcwd(here, sizeof here - 1)) base = here;
+        } else {
+            char link[4096] = {};
+            const std::string proc = "/proc/self/fd/" + std::to_string(folder);
+            const ssize_t n = ::readlink(proc.c_str(), link, sizeof link - 1);
+            if (n > 0) base.assign(link, static_cast<std::size_t>(n));
+        }
+        if (name.empty() || name == ".") return base;
+        return base == "/" ? "/" + name : base + "/" + name;
     }
 
 private:
@@ -219,6 +274,8 @@ private:
     void Disown(std::string path, struct stat& st) const {
         for (const std::string& part : foreign_)
             if (path.find(part) != std::string::npos) st.st_uid = ::geteuid() + 1;
+        for (const std::string& part : foreignGroup_)
+            if (path.find(part) != std::string::npos) st.st_gid = kForeignGroup;
         while (path.size() > 1 && path.back() == '/') path.pop_back();
         if (S_ISDIR(st.st_mode) && std::find(sticky_.begin(), sticky_.end(), path) != sticky_.end())
             st.st_mode |= S_ISVTX;
@@ -256,9 +313,11 @@ private:
     int modeError_ = 0;
     int lockError_ = 0;
     int ownerError_ = 0;
+    bool noExclusiveRenames_ = false;
     std::string unopenable_, undeletable_;
-    std::vector<std::string> unlistable_, foreign_, sticky_;
+    std::vector<std::string> unlistable_, foreign_, foreignGroup_, sticky_;
     // The path each open descriptor was opened by: those opened for reading,
     // and all of them.
     std::vector<std::string> readPaths_, openPaths_;
+    std::set<int> walks_;  // descriptors opened only to walk through
 };

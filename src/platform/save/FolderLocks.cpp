@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <variant>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,11 +36,21 @@ std::chrono::milliseconds SetLockPatience(std::chrono::milliseconds next) {
 
 std::chrono::steady_clock::time_point LockDeadline() { return std::chrono::steady_clock::now() + patience; }
 
-std::optional<FileProblem> FolderLocks::Take(const std::string& folder, Mode mode,
+std::optional<FileProblem> FolderLocks::Take(const std::string& path, Mode mode,
+                                             std::chrono::steady_clock::time_point deadline,
+                                             const std::string& forPath) {
+    const auto folder = ReachFolder(path);
+    if (!std::holds_alternative<Folder>(folder)) return std::nullopt;
+    return Take(std::get<Folder>(folder), mode, deadline, forPath);
+}
+
+std::optional<FileProblem> FolderLocks::Take(const Folder& folder, Mode mode,
                                              std::chrono::steady_clock::time_point deadline,
                                              const std::string& forPath) {
     FileSystem& fs = Files();
-    const int fd = fs.Open(folder, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_NOCTTY, 0);
+    // The lock is the folder's own, taken through an open of the very folder
+    // reached; the open it was reached by serves only to walk through it.
+    const int fd = folder ? fs.OpenAt(folder->fd(), ".", O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_NOCTTY, 0) : -1;
     // A folder that cannot be opened (one that may be entered but not
     // listed) cannot be held: the markers of its sets' files stand in for
     // the lock (platform/save/SaveMarkers.h).

@@ -16,6 +16,7 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "platform/OpenFolder.h"
 #include "platform/SafeFile.h"
 #include "platform/Seam.h"
 
@@ -47,7 +48,11 @@ public:
     // `deadline`; nothing when held (or when the folder cannot be opened, or
     // the file system has no locks), else why not, told under `forPath`. A
     // folder held already in the same mode, or exclusively, costs nothing.
-    std::optional<FileProblem> Take(const std::string& folder, Mode mode,
+    std::optional<FileProblem> Take(const Folder& folder, Mode mode, std::chrono::steady_clock::time_point deadline,
+                                    const std::string& forPath);
+    // The same for the folder `path` names, reached first (one that cannot
+    // be reached goes unheld).
+    std::optional<FileProblem> Take(const std::string& path, Mode mode,
                                     std::chrono::steady_clock::time_point deadline, const std::string& forPath);
     void ReleaseAll();
 

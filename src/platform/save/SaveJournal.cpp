@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string_view>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/FileSystem.h"
@@ -21,15 +23,21 @@ namespace fsys = std::filesystem;
 // Version 1 named files absolutely, version 2 relatively; version 3 adds the
 // fingerprints of the old and the new file, the 4th and 5th fields of an
 // entry ("-" for none); version 4 adds a line "W" with the program that
-// wrote it (SaveWriter.h) and the old file's owner, an entry's 6th field.
-constexpr std::string_view kHead = "KQSAVE 4\n";
+// wrote it (SaveWriter.h) and the old file's owner, an entry's 6th field;
+// version 5 adds which file the old one was ("<device>:<inode>", or "-"),
+// the 7th, and how its new contents go in, the 8th: "R" a new file renamed
+// over it, "W" written over the file itself.
+constexpr std::string_view kHead = "KQSAVE 5\n";
+constexpr std::string_view kOwnerHead = "KQSAVE 4\n";
 constexpr std::string_view kFingerprintHead = "KQSAVE 3\n";
 constexpr std::string_view kRelativeHead = "KQSAVE 2\n";
 constexpr std::string_view kAbsoluteHead = "KQSAVE 1\n";
 constexpr std::string_view kWriter = "W";
 constexpr std::string_view kEnd = "END\n";
-static_assert(kHead.size() == kFingerprintHead.size() && kHead.size() == kRelativeHead.size() &&
-              kHead.size() == kAbsoluteHead.size());
+constexpr std::string_view kRenamed = "R";
+constexpr std::string_view kWrittenOver = "W";
+static_assert(kHead.size() == kOwnerHead.size() && kHead.size() == kFingerprintHead.size() &&
+              kHead.size() == kRelativeHead.size() && kHead.size() == kAbsoluteHead.size());
 
 // What stands at an entry's file, as the journal's fingerprints tell it.
 enum class Holding { Nothing, Old, Fresh, Other, Unknown };
@@ -37,7 +45,7 @@ enum class Holding { Nothing, Old, Fresh, Other, Unknown };
 // Only a file whose length is the old or the new one's is read, and no
 // further than that length.
 Holding WhatHolds(const JournalEntry& e, std::optional<FileProblem>& problem) {
-    TraceFile now = OpenTrace(e.target);
+    TraceFile now = OpenTrace(e.Target());
     // A link, a folder or a device in the file's place is nothing this save
     // wrote, and is never opened.
     if (!now.odd.empty()) return Holding::Other;
@@ -69,17 +77,18 @@ enum class Step { Keep, PutBack, Remove, Unknown };
 // Only the fingerprints decide: a temporary file found at its name proves
 // nothing (anyone who may write the folder can put one there), and a file
 // that holds neither the old nor the new contents came from a later save, or
-// from no save, and stays. A journal of an earlier version has no
-// fingerprints and can tell only from its traces: a temporary file still
-// there was never renamed over its file, and a file it cannot tell for its
-// own stays.
+// from no save, and stays; unless the save was writing its new contents
+// over the file itself, which a kill leaves half old, half new. A journal of
+// an earlier version has no fingerprints and can tell only from its traces:
+// a temporary file still there was never renamed over its file, and a file
+// it cannot tell for its own stays.
 Step RollBackStep(const JournalEntry& e, std::optional<FileProblem>& problem) {
-    if (!e.fresh) return Exists(e.temp) || !e.hadOld ? Step::Keep : Step::PutBack;
+    if (!e.fresh) return Exists(e.Temp()) || !e.hadOld ? Step::Keep : Step::PutBack;
     switch (WhatHolds(e, problem)) {
         case Holding::Old: return Step::Keep;
         case Holding::Fresh: return e.hadOld ? Step::PutBack : Step::Remove;
         case Holding::Nothing: return e.hadOld ? Step::PutBack : Step::Keep;
-        case Holding::Other: return Step::Keep;
+        case Holding::Other: return e.inPlace ? Step::PutBack : Step::Keep;
         case Holding::Unknown: break;
     }
     return Step::Unknown;
@@ -93,11 +102,22 @@ bool HoldsOld(const JournalEntry& e, const TraceFile& backup, uid_t owner) {
     return e.old && Holds(backup.fd, backup.st, *e.old);
 }
 
-// The entry's backup, open, when it is a file holding the old contents and
-// nothing else's (once its file was replaced, the backup is the old file's
-// only name); else not open, and `why` says what stands there instead.
+// Whether the backup open in `backup` is what the save kept of the old
+// file: the old file itself, whatever other names it has (the user's own
+// links, a snapshot of the folder); else a file no other name shares, as a
+// copy is, and a copy of the journal's owner's where the new contents were
+// written over the old file. Another file linked there would go on being
+// that file too once put in the old one's place.
+bool IsKeptOld(const JournalEntry& e, const TraceFile& backup, uid_t owner) {
+    if (e.inPlace) return backup.OwnedBy(owner) && backup.OneName();
+    return (e.oldFile && IdentityOf(backup.st) == *e.oldFile) || backup.OneName();
+}
+
+// The entry's backup, open, when it is what the save kept of the old file
+// and holds the old contents; else not open, and `why` says what stands
+// there instead.
 TraceFile OldContents(const JournalEntry& e, uid_t owner, std::string& why) {
-    TraceFile b = OpenTrace(e.backup);
+    TraceFile b = OpenTrace(e.Backup());
     const std::string backup = "its backup " + NameOf(e.backup);
     if (!b.odd.empty()) {
         why = backup + " is " + b.odd + ", not its old contents";
@@ -105,7 +125,7 @@ TraceFile OldContents(const JournalEntry& e, uid_t owner, std::string& why) {
         why = "its old contents are missing";
     } else if (b.fd < 0) {
         why = backup + " cannot be read: " + ProblemOf(e.backup, b.error).reason;
-    } else if (!b.OneName()) {
+    } else if (!IsKeptOld(e, b, owner)) {
         why = backup + " is a file with another name as well, not its old contents";
         b.Close();
     } else if (!HoldsOld(e, b, owner)) {
@@ -113,6 +133,23 @@ TraceFile OldContents(const JournalEntry& e, uid_t owner, std::string& why) {
         b.Close();
     }
     return b;
+}
+
+// Writes the old contents open in `backup` back over the entry's file
+// itself, which stays the file it was (its owner, group, permissions and
+// attributes); 0, or the system's error.
+int WriteBack(const JournalEntry& e, const TraceFile& backup) {
+    FileSystem& fs = Files();
+    const Place target = e.Target();
+    const int fd = fs.OpenAt(target.At(), target.name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int error = fs.Status(fd, st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    if (!error && ::lseek(backup.fd, 0, SEEK_SET) != 0) error = errno;
+    if (!error) error = CopyOver(backup.fd, fd);
+    if (!error && fs.Sync(fd) != 0) error = errno;
+    fs.Close(fd);
+    return error;
 }
 
 // A name the file layer gives the files it saves: no trace's, and no name
@@ -128,14 +165,16 @@ bool IsTraceBeside(const std::string& trace, Kind kind, const std::string& targe
 }
 
 void SyncFolders(const std::vector<JournalEntry>& entries) {
-    std::set<std::string> folders;
-    for (const JournalEntry& e : entries) folders.insert(FolderOf(e.target));
-    for (const std::string& f : folders) SyncFolder(f);
+    std::map<std::string, Folder> folders;
+    for (const JournalEntry& e : entries) folders.emplace(FolderOf(e.target), e.folder);
+    for (const auto& [path, folder] : folders) SyncFolder(folder);
 }
 
 // Removes the file at `path`; nothing when done or gone already, else the
 // system's error.
-int Remove(const std::string& path) { return Files().Unlink(path) == 0 || errno == ENOENT ? 0 : errno; }
+int Remove(const Place& place) {
+    return Files().UnlinkAt(place.At(), place.name) == 0 || errno == ENOENT ? 0 : errno;
+}
 
 // Removes an entry's trace of `kind` (its temporary file or its backup)
 // where the journal's save could have written what stands at its name: a
@@ -144,12 +183,12 @@ int Remove(const std::string& path) { return Files().Unlink(path) == 0 || errno 
 // The save itself made its temporary files and removes them without a look;
 // a backup's name may hold whatever kept the save from making it.
 int RemoveLeftover(const JournalEntry& e, Kind kind, const Carrier& carrier) {
-    const std::string& path = kind == Kind::Temp ? e.temp : e.backup;
-    if (kind == Kind::Temp && carrier.by == CarriedOutBy::ItsSave) return Remove(path);
-    TraceFile found = kind == Kind::Temp ? LockIfAbandoned(path, NoLocks::Take) : OpenTrace(path);
+    const Place place = kind == Kind::Temp ? e.Temp() : e.Backup();
+    if (kind == Kind::Temp && carrier.by == CarriedOutBy::ItsSave) return Remove(place);
+    TraceFile found = kind == Kind::Temp ? LockIfAbandoned(place, NoLocks::Take) : OpenTrace(place);
     const bool ours =
         kind == Kind::Temp ? found.OwnedBy(carrier.owner) : found.fd >= 0 && HoldsOld(e, found, carrier.owner);
-    const int error = ours ? Remove(path) : 0;
+    const int error = ours ? Remove(place) : 0;
     found.Close();
     return error;
 }
@@ -158,27 +197,38 @@ int RemoveLeftover(const JournalEntry& e, Kind kind, const Carrier& carrier) {
 // any backup, so a backup goes only once nothing else stands in the way),
 // then the journal, then the markers that lead to it: a run cut short still
 // finds the journal, and a marker whose journal is gone leads nowhere.
-std::optional<FileProblem> RemoveTraces(const std::vector<JournalEntry>& entries, const std::string& journal,
+std::optional<FileProblem> RemoveTraces(const std::vector<JournalEntry>& entries, const Place& journal,
                                         const Carrier& carrier) {
     for (Kind kind : {Kind::Temp, Kind::Backup})
         for (const JournalEntry& e : entries)
             if (const int error = RemoveLeftover(e, kind, carrier)) {
                 const std::string& path = kind == Kind::Temp ? e.temp : e.backup;
-                return Unfinished(path, journal, carrier.set, ProblemOf(path, error).reason);
+                return Unfinished(path, journal.Path(), carrier.set, ProblemOf(path, error).reason);
             }
     SyncFolders(entries);
     if (const int error = Remove(journal))
-        return Unfinished(journal, journal, carrier.set, ProblemOf(journal, error).reason);
-    SyncFolder(FolderOf(journal));
+        return Unfinished(journal.Path(), journal.Path(), carrier.set, ProblemOf(journal.Path(), error).reason);
+    SyncFolder(journal.folder);
     // A marker that stays names a journal that is gone: whoever meets it
     // next takes it for what it is.
     for (const JournalEntry& e : entries) {
         if (carrier.by == CarriedOutBy::ItsSave)
-            Remove(MarkerOf(e.target));
+            Remove(MarkerOf(e.Target()));
         else
-            RemoveMarker(e.target, journal);
+            RemoveMarker(e.Target(), journal);
     }
     return std::nullopt;
+}
+
+// "<device>:<inode>" as a journal records an old file.
+std::optional<Identity> ParseIdentity(std::string_view text) {
+    unsigned long long device = 0, inode = 0;
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, device);
+    if (ec != std::errc() || p == end || *p != ':') return std::nullopt;
+    const auto [q, ec2] = std::from_chars(p + 1, end, inode);
+    if (ec2 != std::errc() || q != end || q == p + 1) return std::nullopt;
+    return Identity{false, static_cast<dev_t>(device), static_cast<ino_t>(inode)};
 }
 
 std::string_view AsText(std::span<const uint8_t> bytes) {
@@ -199,6 +249,8 @@ std::vector<uint8_t> EncodeJournal(const std::vector<JournalEntry>& entries, con
             AppendField(text, fsys::path(*s).lexically_relative(folder).string());
         for (const auto* f : {&e.old, &e.fresh}) AppendField(text, *f ? (*f)->Text() : "-");
         AppendField(text, e.oldOwner ? std::to_string(*e.oldOwner) : "-");
+        AppendField(text, e.oldFile ? std::to_string(e.oldFile->device) + ":" + std::to_string(e.oldFile->inode) : "-");
+        AppendField(text, e.inPlace ? kWrittenOver : kRenamed);
         text += "\n";
     }
     text += kEnd;
@@ -208,10 +260,12 @@ std::vector<uint8_t> EncodeJournal(const std::vector<JournalEntry>& entries, con
 std::optional<JournalRecord> DecodeJournal(std::span<const uint8_t> bytes, const std::string& folder) {
     std::string_view t = AsText(bytes);
     const std::string_view head = t.substr(0, kHead.size());
-    if (head != kHead && head != kFingerprintHead && head != kRelativeHead && head != kAbsoluteHead)
+    if (head != kHead && head != kOwnerHead && head != kFingerprintHead && head != kRelativeHead &&
+        head != kAbsoluteHead)
         return std::nullopt;
-    const bool withFingerprints = head == kHead || head == kFingerprintHead;
-    const bool withOwners = head == kHead;
+    const bool withFingerprints = head == kHead || head == kOwnerHead || head == kFingerprintHead;
+    const bool withOwners = head == kHead || head == kOwnerHead;
+    const bool withHow = head == kHead;
     t.remove_prefix(kHead.size());
     JournalRecord record;
     if (withOwners) {
@@ -250,6 +304,19 @@ std::optional<JournalRecord> DecodeJournal(std::span<const uint8_t> bytes, const
                 e.oldOwner = owner;
             }
         }
+        if (withHow) {
+            const auto identity = TakeField(t);
+            if (!identity) return std::nullopt;
+            if (*identity != "-") {
+                e.oldFile = ParseIdentity(*identity);
+                if (!e.oldFile) return std::nullopt;
+            }
+            const auto how = TakeField(t);
+            if (!how || (*how != kRenamed && *how != kWrittenOver)) return std::nullopt;
+            e.inPlace = *how == kWrittenOver;
+            // Only over a file that was there, whose copy the save kept.
+            if (e.inPlace && !e.hadOld) return std::nullopt;
+        }
         // This version's save records what every new file holds, and what
         // every old one held.
         if (withFingerprints && (!e.fresh || e.hadOld != e.old.has_value())) return std::nullopt;
@@ -261,6 +328,16 @@ std::optional<JournalRecord> DecodeJournal(std::span<const uint8_t> bytes, const
     }
     if (t != kEnd) return std::nullopt;
     return record;
+}
+
+Place JournalEntry::Target() const { return {folder, NameOf(target)}; }
+Place JournalEntry::Temp() const { return {folder, NameOf(temp)}; }
+Place JournalEntry::Backup() const { return {folder, NameOf(backup)}; }
+
+void BindTo(std::vector<JournalEntry>& entries, std::span<const Place> files) {
+    for (JournalEntry& e : entries)
+        for (const Place& file : files)
+            if (!e.folder && file.Path() == e.target) e.folder = file.folder;
 }
 
 bool JournalFile::Own() const { return st.st_uid == ::geteuid(); }
@@ -289,21 +366,23 @@ void JournalReads::Keep(const JournalFile& journal) {
     if (!Find(journal.st)) read_.push_back(journal);
 }
 
-std::optional<JournalFile> ReadJournalFile(const std::string& path, JournalReads* reads) {
-    TraceFile file = OpenTrace(path);
+std::optional<JournalFile> ReadJournalFile(const Place& place, JournalReads* reads) {
+    TraceFile file = OpenTrace(place);
     if (!file.odd.empty() || (file.fd < 0 && file.error == ENOENT)) return std::nullopt;
-    if (file.fd >= 0 && !file.OneName()) {
+    if (file.fd >= 0 && !file.Written()) {
         file.Close();
         return std::nullopt;
     }
+    const std::string path = place.Path();
     if (const JournalFile* known = file.fd >= 0 && reads ? reads->Find(file.st) : nullptr) {
         JournalFile j = *known;
+        j.place = place;
         j.path = path;
         j.st = file.st;
         file.Close();
         return j;
     }
-    JournalFile j{path, file.st, std::nullopt, std::nullopt, std::nullopt};
+    JournalFile j{place, path, file.st, std::nullopt, std::nullopt, std::nullopt};
     std::string why = "its record cannot be read";
     if (file.fd < 0) {
         why += ": " + ProblemOf(path, file.error).reason;
@@ -311,6 +390,11 @@ std::optional<JournalFile> ReadJournalFile(const std::string& path, JournalReads
         if (auto record = DecodeJournal(*bytes, FolderOf(path))) {
             j.entries = std::move(record->entries);
             j.writer = std::move(record->writer);
+            // Its own folder's files are reached through the folder it
+            // was read from; any other only through a set that resolves
+            // to it.
+            for (JournalEntry& e : *j.entries)
+                if (FolderOf(e.target) == place.folder->path()) e.folder = place.folder;
         }
     }
     if (!j.entries) j.unreadable = Unfinished(path, path, "", why);
@@ -354,11 +438,11 @@ bool MayCarryOut(const JournalFile& journal) {
     if (!journal.entries) return false;
     if (journal.Own()) return true;
     const uid_t owner = journal.st.st_uid, me = ::geteuid();
-    std::set<std::string> folders{FolderOf(journal.path)};
-    for (const JournalEntry& e : *journal.entries) folders.insert(FolderOf(e.target));
-    return std::all_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+    std::vector<Folder> folders{journal.place.folder};
+    for (const JournalEntry& e : *journal.entries) folders.push_back(e.folder);
+    return std::all_of(folders.begin(), folders.end(), [&](const Folder& folder) {
         struct stat st {};
-        return Files().PathStatus(folder, st) == 0 && (st.st_mode & S_ISVTX) == 0 && MayWriteFolder(owner, st) &&
+        return folder && folder->Status(st) && (st.st_mode & S_ISVTX) == 0 && MayWriteFolder(owner, st) &&
                MayWriteFolder(me, st);
     });
 }
@@ -393,7 +477,7 @@ Carrier ItsSave(const std::vector<JournalEntry>& entries) {
     return {CarriedOutBy::ItsSave, ::geteuid(), SetNames(entries)};
 }
 
-std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, const std::string& journal,
+std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, const Place& journal,
                                     const Carrier& carrier) {
     // First what must change, and whether it can: nothing changes unless
     // every old file to be put back stands, whole, under its backup name.
@@ -404,7 +488,7 @@ std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, co
     std::vector<Change> changes;
     const auto refuse = [&](const std::string& path, const std::string& why) {
         for (Change& c : changes) c.backup.Close();
-        return Unfinished(path, journal, carrier.set, why);
+        return Unfinished(path, journal.Path(), carrier.set, why);
     };
     for (const JournalEntry& e : entries) {
         std::optional<FileProblem> unread;
@@ -420,9 +504,9 @@ std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, co
                 // is left out of the set as he left it: the set is not kept
                 // from its user once that user's files are gone.
                 const bool goneByItsOwner = change.backup.error == ENOENT && change.backup.odd.empty() &&
-                                            e.oldOwner && *e.oldOwner != carrier.owner;
+                                            e.oldOwner && *e.oldOwner != carrier.owner && !e.inPlace;
                 if (!goneByItsOwner) return refuse(e.target, why);
-                if (!Exists(e.target)) continue;
+                if (!Exists(e.Target())) continue;
             }
         }
         changes.push_back(std::move(change));
@@ -430,14 +514,22 @@ std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, co
     FileSystem& fs = Files();
     for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
         const JournalEntry& e = *it->entry;
+        const Place target = e.Target(), backup = e.Backup();
+        // A file whose new contents were written over it gets its old ones
+        // written back, where it still stands.
+        if (e.inPlace && it->backup.fd >= 0 && Exists(target)) {
+            if (const int error = WriteBack(e, it->backup)) return refuse(e.target, ProblemOf(e.target, error).reason);
+            continue;
+        }
         // A backup that is a hard link of the file in place stays beside it
         // after the rename (both names are one file) and goes with the traces.
         const bool putBack = it->backup.fd >= 0;
-        const int done = putBack ? fs.Rename(e.backup, e.target) : fs.Unlink(e.target);
+        const int done = putBack ? fs.RenameAt(backup.At(), backup.name, target.At(), target.name)
+                                 : fs.UnlinkAt(target.At(), target.name);
         if (done != 0) return refuse(e.target, ProblemOf(e.target, errno).reason);
         // Whoever may replace the backup meanwhile could have swapped another
         // file in: then the set is not what the journal says, and it stays.
-        if (putBack && !StillAt(it->backup, e.target))
+        if (putBack && !StillAt(it->backup, target))
             return refuse(e.target, "its backup " + NameOf(e.backup) + " was replaced while it was put back");
     }
     for (Change& c : changes) c.backup.Close();
@@ -445,7 +537,7 @@ std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, co
     return RemoveTraces(entries, journal, carrier);
 }
 
-std::optional<FileProblem> RollForward(const std::vector<JournalEntry>& entries, const std::string& journal,
+std::optional<FileProblem> RollForward(const std::vector<JournalEntry>& entries, const Place& journal,
                                        const Carrier& carrier) {
     return RemoveTraces(entries, journal, carrier);
 }

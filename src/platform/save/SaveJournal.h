@@ -33,6 +33,23 @@ struct JournalEntry {
     std::optional<Fingerprint> old, fresh;
     // Whose the old file was; earlier versions did not say.
     std::optional<uid_t> oldOwner;
+    // Which file the old one was: its backup is that very file where the
+    // file system makes hard links, whatever other names it has. Earlier
+    // versions did not say.
+    std::optional<Identity> oldFile;
+    // Whether the save writes the new contents over the old file itself,
+    // which keeps everything that lets its users in, rather than renaming a
+    // new file over it: a saver who cannot give a new file the old one's
+    // owner or group does. Its backup is then a copy.
+    bool inPlace = false;
+    // The folder of the three, held open; nothing where it was not reached
+    // (a file outside the journal's own folder that no set being saved or
+    // loaded resolves to), and which is then never touched.
+    Folder folder;
+
+    Place Target() const;
+    Place Temp() const;
+    Place Backup() const;
 };
 
 // What a journal records: the program that wrote it (earlier versions did
@@ -56,8 +73,10 @@ std::vector<uint8_t> EncodeJournal(const std::vector<JournalEntry>& entries, con
 // else.
 std::optional<JournalRecord> DecodeJournal(std::span<const uint8_t> bytes, const std::string& folder);
 
-// A journal found on disk, read through the file it was opened as.
+// A journal found on disk, read through the file it was opened as; its
+// entries in its own folder are bound to that folder.
 struct JournalFile {
+    Place place;
     std::string path;
     struct stat st {};  // of the file read: whose it is, and which
     std::optional<std::vector<JournalEntry>> entries;  // nothing: it cannot be read
@@ -80,11 +99,16 @@ private:
     std::vector<JournalFile> read_;
 };
 
-// The journal at `path`; nothing when no journal of this file layer's can
-// stand there: no regular file (a link, a named pipe, a folder or a device),
-// or a file with another name besides (some other file linked there).
-// `reads`, when given, holds the journals read already.
-std::optional<JournalFile> ReadJournalFile(const std::string& path, JournalReads* reads = nullptr);
+// The journal at `place`; nothing when no journal of this file layer's can
+// stand there: no regular file (a link, a named pipe, a folder or a
+// device), or one another user may have written and that is linked there
+// from elsewhere (TraceFile::Written). `reads`, when given, holds the
+// journals read already.
+std::optional<JournalFile> ReadJournalFile(const Place& place, JournalReads* reads = nullptr);
+
+// Binds the entries of `entries` that name one of `files` (reached places)
+// to that file's folder.
+void BindTo(std::vector<JournalEntry>& entries, std::span<const Place> files);
 
 // "a.fre, a.dat": the files a journal's save replaces, as a message names
 // them; past a few, how many more.
@@ -132,15 +156,18 @@ Carrier ItsSave(const std::vector<JournalEntry>& entries);
 // Puts every old file back and removes the new ones the save put in place,
 // then its temporary files, its backups, the journal, and last its markers:
 // the journal goes before the markers that lead to it, and a backup only
-// once every file is back. Changes nothing when an old file is to be put
-// back and its backup is not a file of one name holding the old contents;
-// an old file of another user's whose backup is gone, though, is left out
-// of the set, as he left it. Nothing when done and the journal is gone.
-std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, const std::string& journal,
+// once every file is back. An old file kept under a second name is renamed
+// back; one whose new contents were written over it gets its old contents
+// written back over it, so it stays the file it was. Changes nothing when an
+// old file is to be put back and its backup is not the old file itself
+// (or a copy of it no other file shares) holding the old contents; an old
+// file of another user's whose backup is gone, though, is left out of the
+// set, as he left it. Nothing when done and the journal is gone.
+std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, const Place& journal,
                                     const Carrier& carrier);
 // Every new file is in place: removes what is left of the save, then the
 // journal, then its markers.
-std::optional<FileProblem> RollForward(const std::vector<JournalEntry>& entries, const std::string& journal,
+std::optional<FileProblem> RollForward(const std::vector<JournalEntry>& entries, const Place& journal,
                                        const Carrier& carrier);
 
 }  // namespace platform::traces

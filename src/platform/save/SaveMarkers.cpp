@@ -5,6 +5,7 @@
 #include <climits>
 #include <filesystem>
 #include <string_view>
+#include <variant>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,17 +34,25 @@ constexpr int kQuickRounds = 100;
 // then goes to `named`): a journal that names the file, or one of the
 // marker's own folder that cannot be read. A marker with another name is
 // some other file linked there, and leads nowhere.
-std::optional<JournalFile> CountingJournal(const TraceFile& marker, const std::string& path,
-                                           const std::string* target, JournalReads* reads,
-                                           std::string* named = nullptr) {
-    if (!marker.OneName()) return std::nullopt;
+std::optional<JournalFile> CountingJournal(const TraceFile& marker, const Place& at, const std::string* target,
+                                           Folders& folders, JournalReads* reads, std::string* named = nullptr) {
+    if (!marker.Written()) return std::nullopt;
+    const std::string path = at.Path();
     const auto bytes = ReadOpen(marker.fd, kMarkerLimit);
     const auto record = bytes ? DecodeMarker(*bytes, path) : std::nullopt;
     if (!record || (target && record->target != *target)) return std::nullopt;
-    const auto now = JournalNow(record->journal);
+    // A journal beside the marker is reached through the marker's folder;
+    // one elsewhere by a walk that follows only the links it may.
+    Folder home = at.folder;
+    if (FolderOf(record->journal) != at.folder->path()) {
+        auto reached = folders.Get(FolderOf(record->journal));
+        if (!std::holds_alternative<Folder>(reached)) return std::nullopt;
+        home = std::get<Folder>(reached);
+    }
+    const auto now = JournalNow({home, NameOf(record->journal)});
     auto journal = now ? ReadJournalFile(*now, reads) : std::nullopt;
     if (!journal) return std::nullopt;
-    const bool counts = journal->entries ? journal->Names(record->target) : FolderOf(*now) == FolderOf(path);
+    const bool counts = journal->entries ? journal->Names(record->target) : home == at.folder;
     if (!counts) return std::nullopt;
     if (named) *named = record->target;
     return journal;
@@ -54,60 +63,72 @@ std::string Capitalized(std::string text) {
     return text;
 }
 
-bool InSharedFolder(const std::string& path) {
+bool InSharedFolder(const Place& place) {
     struct stat folder {};
-    return Files().PathStatus(FolderOf(path), folder) == 0 && (folder.st_mode & S_ISVTX) != 0;
+    return place.folder && place.folder->Status(folder) && (folder.st_mode & S_ISVTX) != 0;
 }
 
-FileProblem InTheWay(const std::string& marker, const std::string& name) {
-    return {FileProblem::Kind::Failed, marker,
-            WhatStandsAt(marker) + " stands where the save marker of " + name + " goes; remove it, then save again"};
+FileProblem InTheWay(const Place& marker, const std::string& name, const std::string& why = "") {
+    return {FileProblem::Kind::Failed, marker.Path(),
+            WhatStandsAt(marker) + " stands where the save marker of " + name + " goes" + why +
+                "; remove it, then save again"};
+}
+
+// A marker this user may not open cannot tell what it stands for: it is
+// named with whose it is.
+FileProblem Unreadable(const Place& marker, int error) {
+    struct stat st {};
+    FileProblem problem = ProblemOf(marker.Path(), error);
+    if (Files().StatusAt(marker.At(), marker.name, st) == 0 && st.st_uid != ::geteuid())
+        problem.reason += " (the file belongs to " + UserName(st.st_uid) + ")";
+    return problem;
 }
 
 // Another user's marker that leads to no journal: in a shared folder only
 // he or the folder's owner may remove it; elsewhere it is kept only where
 // nothing tells whether his save still runs.
-FileProblem LeftByAnotherUser(const std::string& marker, const std::string& name, const TraceFile& found) {
+FileProblem LeftByAnotherUser(const Place& marker, const std::string& name, const TraceFile& found) {
     const std::string user = UserName(found.st.st_uid);
     const std::string left = "This save marker of " + name + " was left behind by a program of " + user;
     if (InSharedFolder(marker))
-        return {FileProblem::Kind::Failed, marker, left + "; only " + user + " or the folder's owner can remove it"};
-    return {FileProblem::Kind::Failed, marker,
+        return {FileProblem::Kind::Failed, marker.Path(),
+                left + "; only " + user + " or the folder's owner can remove it"};
+    return {FileProblem::Kind::Failed, marker.Path(),
             left + ", and this file system keeps no locks that would tell whether that save still runs; once it has "
                    "ended, remove the marker, then save again"};
 }
 
-FileProblem CutShortByAnotherUser(const std::string& marker, const std::string& name, const JournalFile& journal) {
-    return {FileProblem::Kind::Failed, marker,
+FileProblem CutShortByAnotherUser(const Place& marker, const std::string& name, const JournalFile& journal) {
+    return {FileProblem::Kind::Failed, marker.Path(),
             "A save of " + name + " by " + UserName(journal.st.st_uid) +
                 " was cut short; only that user's program can finish it"};
 }
 
-FileProblem CutShort(const std::string& marker, const std::string& name, const JournalFile& journal) {
-    return {FileProblem::Kind::Failed, marker,
+FileProblem CutShort(const Place& marker, const std::string& name, const JournalFile& journal) {
+    return {FileProblem::Kind::Failed, marker.Path(),
             "A save of " + name + " that was cut short stands in the way (" + NameOf(journal.path) +
                 " keeps its record); open the file to finish it, then save again"};
 }
 
-MarkerLook Look(const std::string& marker, const std::string* target, JournalReads* reads) {
+MarkerLook Look(const Place& marker, const std::string* target, Folders& folders, JournalReads* reads) {
     // Nothing there, a folder that cannot be searched (which hides the set's
     // own files too, whose reads then say why), or anything but a file: no
     // save of this program's stands. Nor does an empty marker, whoever's:
     // its save died, or has yet to write it, before it wrote its journal,
     // and so before it changed any file.
     struct stat st {};
-    if (Files().LinkStatus(marker, st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return {};
+    if (Files().StatusAt(marker.At(), marker.name, st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return {};
     TraceFile found = OpenTrace(marker);
     if (found.fd < 0) {
         if (found.error == ENOENT || !found.odd.empty()) return {};
         // There and private: it may hide a save.
-        return {MarkerLook::State::Unreadable, target ? *target : "", std::nullopt, ProblemOf(marker, found.error)};
+        return {MarkerLook::State::Unreadable, target ? *target : "", std::nullopt, Unreadable(marker, found.error)};
     }
     MarkerLook look;
     if (target) look.target = *target;
     if (Files().TryLockShared(found.fd) != 0 && !IsNoLockError(errno)) {
         look.state = MarkerLook::State::Running;
-    } else if (auto journal = CountingJournal(found, marker, target, reads, &look.target)) {
+    } else if (auto journal = CountingJournal(found, marker, target, folders, reads, &look.target)) {
         look.state = MarkerLook::State::Left;
         look.journal = std::move(journal);
     }
@@ -119,10 +140,10 @@ MarkerLook Look(const std::string& marker, const std::string* target, JournalRea
 // hard links: 0 when placed (open and locked in `fd`), else the system's
 // error (EEXIST while something stands there). Its permissions and owner are
 // set before a byte goes in: an empty marker says nothing.
-int CreateMarker(const std::string& marker, std::span<const uint8_t> bytes, mode_t mode,
-                 const std::optional<Owner>& owner, int& fd) {
+int CreateMarker(const Place& marker, std::span<const uint8_t> bytes, mode_t mode, const std::optional<Owner>& owner,
+                 int& fd) {
     FileSystem& fs = Files();
-    fd = fs.Open(marker, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NOFOLLOW, mode);
+    fd = fs.OpenAt(marker.At(), marker.name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NOFOLLOW, mode);
     if (fd < 0) return errno;
     struct stat st {};
     const int locked = fs.TryLock(fd) == 0 ? 0 : errno;
@@ -137,7 +158,7 @@ int CreateMarker(const std::string& marker, std::span<const uint8_t> bytes, mode
     int error = WriteAll(fd, bytes);
     if (error == 0 && fs.Sync(fd) != 0) error = errno;
     if (error == 0) return 0;
-    fs.Unlink(marker);
+    fs.UnlinkAt(marker.At(), marker.name);
     CloseLock(fd);
     return error == EEXIST || error == ENOENT ? EIO : error;
 }
@@ -172,55 +193,64 @@ std::optional<MarkerRecord> DecodeMarker(std::span<const uint8_t> bytes, const s
     return record;
 }
 
-std::optional<std::string> JournalNow(const std::string& journal) {
-    std::optional<std::string> chosen;
+std::optional<Place> JournalNow(const Place& journal) {
+    std::optional<Place> chosen;
     bool chosenOwn = false;
     for (Kind kind : {Kind::Journal, Kind::Committed}) {
-        const std::string name = Renamed(journal, kind);
+        const Place name = Renamed(journal, kind);
         if (!Exists(name)) continue;
         // Another user may copy this user's journal to its other name: the
         // copy never hides this user's own.
         TraceFile found = OpenTrace(name);
-        const bool own = found.Own() && found.OneName();
+        const bool own = found.Own() && found.Written();
         found.Close();
         if (!chosen || (own && !chosenOwn)) chosen = name, chosenOwn = own;
     }
     return chosen;
 }
 
-std::string WhatStandsAt(const std::string& path) {
+std::string WhatStandsAt(const Place& place) {
     struct stat st {};
-    if (Files().LinkStatus(path, st) != 0) return "Something";
-    const std::string odd = OddFileAt(path);
+    if (Files().StatusAt(place.At(), place.name, st) != 0) return "Something";
+    const std::string odd = OddFileAt(place);
     const std::string what = odd.empty() ? "a file" : odd;
     const std::string whose = st.st_uid == ::geteuid() ? "" : " of " + UserName(st.st_uid) + "'s";
     return Capitalized(what + whose);
 }
 
-MarkerLook LookAtMarker(const std::string& target, JournalReads* reads) {
-    return Look(MarkerOf(target), &target, reads);
+MarkerLook LookAtMarker(const Place& target, Folders& folders, JournalReads* reads) {
+    const std::string path = target.Path();
+    return Look(MarkerOf(target), &path, folders, reads);
 }
 
-MarkerLook LookAtListedMarker(const std::string& marker, JournalReads* reads) { return Look(marker, nullptr, reads); }
+MarkerLook LookAtListedMarker(const Place& marker, Folders& folders, JournalReads* reads) {
+    return Look(marker, nullptr, folders, reads);
+}
 
-std::optional<FileProblem> PlaceMarker(const std::string& target, const std::string& journal, mode_t mode,
+std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal, mode_t mode,
                                        const std::optional<Owner>& owner, int& fd,
-                                       std::chrono::steady_clock::time_point deadline, const std::string& forPath) {
+                                       std::chrono::steady_clock::time_point deadline, const std::string& forPath,
+                                       Folders& folders) {
     FileSystem& fs = Files();
-    const std::string marker = MarkerOf(target);
-    const std::string name = NameOf(target);
-    const std::vector<uint8_t> bytes = EncodeMarker(journal, target);
+    const Place marker = MarkerOf(target);
+    const std::string targetPath = target.Path();
+    const std::string& name = target.name;
+    const std::vector<uint8_t> bytes = EncodeMarker(journal.Path(), targetPath);
     // Whoever may read the file may read its marker, whatever the umask.
     const mode_t readable = 0600 | (mode & 0044);
     // Written whole, with its permissions and owner, and locked under a
-    // temporary name, then linked to its own: a marker is never seen empty
-    // or private, even when its save dies half-way through placing it.
+    // temporary name, then given its own name by a hard link, or where the
+    // file system has none by a rename that replaces nothing: a marker is
+    // never seen empty, private or the saver's where it is to be the
+    // file's owner's, even when its save dies half-way through placing it.
+    // Only a file system that has neither is given one created in place.
     std::optional<FileProblem> problem;
-    std::optional<std::string> temp =
-        WriteLocked(FolderOf(marker), {bytes, std::nullopt, readable, owner}, fd, forPath, problem);
+    std::optional<Place> temp =
+        WriteLocked(marker.folder, {bytes, -1, readable, owner}, fd, forPath, problem);
     if (!temp) return problem;
+    enum class Placing { Link, Rename, Create } placing = Placing::Link;
     const auto done = [&](std::optional<FileProblem> result) {
-        if (temp) fs.Unlink(*temp);
+        if (temp) fs.UnlinkAt(temp->At(), temp->name);
         if (result) CloseLock(fd);
         return result;
     };
@@ -235,12 +265,20 @@ std::optional<FileProblem> PlaceMarker(const std::string& target, const std::str
         if (round >= kQuickRounds && std::chrono::steady_clock::now() >= deadline)
             return done(SavingElsewhere(forPath));
         int error = 0;
-        if (temp) {
-            error = fs.Link(*temp, marker) == 0 ? 0 : errno;
+        if (placing == Placing::Link) {
+            error = fs.LinkAt(temp->At(), temp->name, marker.At(), marker.name) == 0 ? 0 : errno;
             if (IsNoHardLinkError(error)) {
-                fs.Unlink(*temp);
+                placing = Placing::Rename;
+                continue;
+            }
+        } else if (placing == Placing::Rename) {
+            error = fs.RenameAt(temp->At(), temp->name, marker.At(), marker.name, RENAME_NOREPLACE) == 0 ? 0 : errno;
+            if (error == 0) temp.reset();
+            if (error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP) {
+                fs.UnlinkAt(temp->At(), temp->name);
                 temp.reset();
                 CloseLock(fd);
+                placing = Placing::Create;
                 continue;
             }
         } else {
@@ -257,12 +295,15 @@ std::optional<FileProblem> PlaceMarker(const std::string& target, const std::str
         if (!found.odd.empty()) return done(InTheWay(marker, name));
         if (found.fd < 0) {
             if (found.error == ENOENT) continue;
-            if (found.error != EWOULDBLOCK) return done(ProblemOf(marker, found.error));
+            // Nothing tells what a marker this user may not open stands for.
+            if (found.error == EACCES || found.error == EPERM)
+                return done(InTheWay(marker, name, ", and this user may not read it"));
+            if (found.error != EWOULDBLOCK) return done(ProblemOf(marker.Path(), found.error));
             // A save under way holds it.
             if (!wait()) return done(SavingElsewhere(forPath));
             continue;
         }
-        const auto left = CountingJournal(found, marker, &target, nullptr);
+        const auto left = CountingJournal(found, marker, &targetPath, folders, nullptr);
         // With locks, the one taken says its save is gone.
         const WriterState writer = left && unlocked ? (left->writer ? StateOf(*left->writer) : WriterState::Unknown)
                                                     : WriterState::Gone;
@@ -273,7 +314,7 @@ std::optional<FileProblem> PlaceMarker(const std::string& target, const std::str
         } else if (left && writer == WriterState::Unknown) {
             // The user's own record names its whole set.
             const bool own = left->Own() && left->entries;
-            problem = MayBeUnderWay(marker, own ? SetNames(*left->entries) : name, *left);
+            problem = MayBeUnderWay(marker.Path(), own ? SetNames(*left->entries) : name, *left);
         } else if (left) {
             // A save that is gone, committed or not: its journal is found
             // only through its markers, so it stays until it is carried out.
@@ -284,33 +325,34 @@ std::optional<FileProblem> PlaceMarker(const std::string& target, const std::str
         // Else it leads nowhere (its save died before its journal, or its
         // journal is gone), and its writer could remove it as this user may
         // here: it is replaced.
-        else if (fs.Unlink(marker) != 0 && errno != ENOENT) {
-            problem = ProblemOf(marker, errno);
+        else if (fs.UnlinkAt(marker.At(), marker.name) != 0 && errno != ENOENT) {
+            problem = ProblemOf(marker.Path(), errno);
         }
         found.Close();
         if (problem) return done(problem);
     }
 }
 
-void RemoveMarker(const std::string& target, const std::string& journal) {
-    const std::string marker = MarkerOf(target);
+void RemoveMarker(const Place& target, const Place& journal) {
+    const Place marker = MarkerOf(target);
     TraceFile found = LockIfAbandoned(marker, NoLocks::Take);
-    if (found.OneName()) {
+    if (found.Written()) {
         const auto bytes = ReadOpen(found.fd, kMarkerLimit);
-        const auto record = bytes ? DecodeMarker(*bytes, marker) : std::nullopt;
-        if (record && record->target == target && record->journal == Renamed(journal, Kind::Journal))
-            Files().Unlink(marker);
+        const auto record = bytes ? DecodeMarker(*bytes, marker.Path()) : std::nullopt;
+        if (record && record->target == target.Path() && record->journal == Renamed(journal.Path(), Kind::Journal))
+            Files().UnlinkAt(marker.At(), marker.name);
     }
     found.Close();
 }
 
-bool RemoveIfStale(const std::string& marker) {
+bool RemoveIfStale(const Place& marker, Folders& folders) {
     // Without locks a running save's marker cannot be told from a stale one.
     TraceFile found = LockIfAbandoned(marker);
-    // One with a second name is some other file linked there: not this
-    // program's to remove.
-    const bool removed = found.Own() && found.OneName() && !CountingJournal(found, marker, nullptr, nullptr) &&
-                         Files().Unlink(marker) == 0;
+    // One another user may have written is some other file linked there:
+    // not this program's to remove.
+    const bool removed = found.Own() && found.Written() &&
+                         !CountingJournal(found, marker, nullptr, folders, nullptr) &&
+                         Files().UnlinkAt(marker.At(), marker.name) == 0;
     found.Close();
     return removed;
 }

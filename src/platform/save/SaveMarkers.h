@@ -9,9 +9,10 @@
 // layer's own use.
 //
 // A marker found on disk is untrusted input: it counts only where a regular
-// file of one name stands at the name and names a journal that names the
-// marker's file (or one of its own folder that cannot be read). Any other is
-// no marker of a save of the file. A journal is found only through the
+// file stands at the name that nobody but its owner may have written
+// (TraceFile::Written) and names a journal that names the marker's file (or
+// one of its own folder that cannot be read). Any other is no marker of a
+// save of the file. A journal is found only through the
 // markers that lead to it: one that no marker of a set leads to concerns no
 // file of that set.
 #include <chrono>
@@ -54,40 +55,43 @@ struct MarkerLook {
     std::optional<JournalFile> journal;
     std::optional<FileProblem> problem;
 };
-// `reads`, when given, holds the journals read already.
-MarkerLook LookAtMarker(const std::string& target, JournalReads* reads = nullptr);
+// A journal in another folder is reached through `folders`; `reads`, when
+// given, holds the journals read already.
+MarkerLook LookAtMarker(const Place& target, Folders& folders, JournalReads* reads = nullptr);
 // The same for a marker found in a folder's list, whatever file it names.
-MarkerLook LookAtListedMarker(const std::string& marker, JournalReads* reads = nullptr);
+MarkerLook LookAtListedMarker(const Place& marker, Folders& folders, JournalReads* reads = nullptr);
 
 // Puts `target`'s marker in place, naming `journal`, readable by whoever may
 // read a file of mode `mode` and owned as `owner` where this process may
 // give it, open and locked in `fd`; waits until `deadline` while another
-// save holds it. One left by a save that is gone and that leads to no
-// journal is replaced: this user's, or another user's where the folder is
-// not a shared one. Whatever else stands in the way (a save of the file cut
-// short, another user's marker, anything but a file) is named in the refusal
-// at once; nothing when placed.
-std::optional<FileProblem> PlaceMarker(const std::string& target, const std::string& journal, mode_t mode,
+// save holds it. A marker is whole, with its owner and permissions, before
+// it stands at its name. One left by a save that is gone and that leads to
+// no journal is replaced: this user's, or another user's where the folder
+// is not a shared one. Whatever else stands in the way (a save of the file
+// cut short, another user's marker, anything but a file, a file this user
+// may not read) is named in the refusal at once; nothing when placed.
+std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal, mode_t mode,
                                        const std::optional<Owner>& owner, int& fd,
-                                       std::chrono::steady_clock::time_point deadline, const std::string& forPath);
+                                       std::chrono::steady_clock::time_point deadline, const std::string& forPath,
+                                       Folders& folders);
 
 // Removes `target`'s marker when it names `journal` (under either of its
-// names) and its file, has no other name and nobody holds it; leaves any
-// other.
-void RemoveMarker(const std::string& target, const std::string& journal);
+// names) and its file, nobody else may have written it and nobody holds
+// it; leaves any other.
+void RemoveMarker(const Place& target, const Place& journal);
 // Removes the marker at `marker` when nobody holds it, this user's program
-// left it (a file of his of one name), and it leads to no journal: a save that died before it wrote its
-// journal changed nothing, and one whose journal is gone is done. Whether it
-// was removed.
-bool RemoveIfStale(const std::string& marker);
+// left it (a file of his nobody else may have written), and it leads to no
+// journal: a save that died before it wrote its journal changed nothing,
+// and one whose journal is gone is done. Whether it was removed.
+bool RemoveIfStale(const Place& marker, Folders& folders);
 
 // The name the journal `journal` stands under now (uncommitted or
 // committed), or nothing when it is gone. Where a file stands under both,
 // the one of this user's counts; of two alike, the uncommitted one.
-std::optional<std::string> JournalNow(const std::string& journal);
+std::optional<Place> JournalNow(const Place& journal);
 
-// What stands at `path` when it is in a save's way, as a message names it:
+// What stands at `place` when it is in a save's way, as a message names it:
 // "A symbolic link of bob's", "A folder", "A file".
-std::string WhatStandsAt(const std::string& path);
+std::string WhatStandsAt(const Place& place);
 
 }  // namespace platform::traces

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -26,6 +27,12 @@ bool Contains(std::span<const std::string> files, const std::string& file) {
     return std::find(files.begin(), files.end(), file) != files.end();
 }
 
+std::vector<std::string> PathsOf(std::span<const Place> files) {
+    std::vector<std::string> paths;
+    for (const Place& f : files) paths.push_back(f.Path());
+    return paths;
+}
+
 // What may go on while a journal stays: a load may read a set that stands
 // whole, a save may replace only files no journal still needs.
 enum class Purpose { Reading, Saving };
@@ -35,10 +42,15 @@ struct FoundJournal : traces::JournalFile {
     bool committed = false;
     std::vector<std::string> ledFrom;  // the files whose markers lead to it
 
-    FoundJournal(traces::JournalFile file, std::string from)
+    // Its entries that name a file of `files` are reached where that file
+    // was: a file outside the journal's own folder is finished only by a
+    // save or load of a set that resolves to it.
+    FoundJournal(traces::JournalFile file, std::string from, std::span<const Place> files)
         : JournalFile(std::move(file)),
           committed(traces::KindOf(traces::NameOf(path)) == Kind::Committed),
-          ledFrom{std::move(from)} {}
+          ledFrom{std::move(from)} {
+        if (entries) traces::BindTo(*entries, files);
+    }
 
     bool Names(std::span<const std::string> files) const {
         return std::any_of(files.begin(), files.end(), [&](const std::string& f) { return JournalFile::Names(f); });
@@ -67,12 +79,12 @@ struct FoundJournal : traces::JournalFile {
 // What a look at a set's folders and at its files' markers finds.
 struct Found {
     std::vector<FoundJournal> journals;
-    std::vector<std::string> strays;  // temporary files and markers of the folders listed
-    bool running = false;             // a marker of a save under way
+    std::vector<Place> strays;  // temporary files and markers of the folders listed
+    bool running = false;       // a marker of a save under way
     std::optional<FileProblem> unlookable;  // a marker that cannot be looked into
 
     bool Any() const { return !journals.empty() || !strays.empty(); }
-    void Add(traces::MarkerLook look) {
+    void Add(traces::MarkerLook look, std::span<const Place> files) {
         using State = traces::MarkerLook::State;
         if (look.state == State::Running) running = true;
         if (look.state == State::Unreadable && !unlookable) unlookable = look.problem;
@@ -80,7 +92,7 @@ struct Found {
         const auto same = std::find_if(journals.begin(), journals.end(),
                                        [&](const FoundJournal& k) { return k.IsJournal(look.journal->path); });
         if (same == journals.end())
-            journals.emplace_back(std::move(*look.journal), std::move(look.target));
+            journals.emplace_back(std::move(*look.journal), std::move(look.target), files);
         else if (!Contains(same->ledFrom, look.target))
             same->ledFrom.push_back(std::move(look.target));
     }
@@ -90,50 +102,55 @@ struct Found {
 // and markers. Journals are not read from it: a journal concerns only the
 // files whose markers lead to it. A folder that cannot be listed hides
 // nothing that matters: a save of a set's file has a marker beside the file.
-void ListTraces(const std::string& folder, Found& found) {
+void ListTraces(const Folder& folder, Found& found) {
     std::vector<std::string> names;
-    if (Files().ListFolder(folder, names) != 0) return;
+    if (Files().ListFolder(folder->fd(), names) != 0) return;
     // Temporary files first: a marker whose save died while placing it still
     // has its temporary name too, and counts as one only once that is gone.
     for (const Kind wanted : {Kind::Temp, Kind::Marker})
         for (const std::string& name : names)
-            if (traces::KindOf(name) == wanted) found.strays.push_back(folder + "/" + name);
+            if (traces::KindOf(name) == wanted) found.strays.push_back({folder, name});
 }
 
 // What the markers of `files` lead to, and what the folders' lists show;
 // with `everyMarker`, what every marker listed leads to as well.
-Found Survey(std::span<const std::string> folders, std::span<const std::string> files, traces::JournalReads& reads,
-             bool everyMarker = false) {
+Found Survey(std::span<const Folder> folders, std::span<const Place> files, Folders& reached,
+             traces::JournalReads& reads, bool everyMarker = false) {
     Found found;
-    for (const std::string& folder : folders) ListTraces(folder, found);
-    for (const std::string& file : files) found.Add(traces::LookAtMarker(file, &reads));
+    for (const Folder& folder : folders) ListTraces(folder, found);
+    for (const Place& file : files) found.Add(traces::LookAtMarker(file, reached, &reads), files);
     if (everyMarker)
-        for (const std::string& stray : found.strays)
-            if (traces::KindOf(traces::NameOf(stray)) == Kind::Marker)
-                found.Add(traces::LookAtListedMarker(stray, &reads));
+        for (const Place& stray : found.strays)
+            if (traces::KindOf(stray.name) == Kind::Marker)
+                found.Add(traces::LookAtListedMarker(stray, reached, &reads), files);
     return found;
 }
 
-// The folders of `files`, once each, in the order every process takes them.
-std::vector<std::string> FoldersOf(std::span<const std::string> files) {
-    std::vector<std::pair<traces::Identity, std::string>> folders;
-    for (const std::string& f : files) {
-        std::string folder = traces::FolderOf(f);
-        folders.emplace_back(traces::IdentityOf(folder), std::move(folder));
-    }
-    std::sort(folders.begin(), folders.end());
-    std::vector<std::string> out;
+// The folders of `places`, once each, in the order every process takes them.
+std::vector<Folder> FoldersOf(const std::vector<Folder>& places) {
+    std::vector<std::pair<std::pair<traces::Identity, std::string>, Folder>> folders;
+    for (const Folder& f : places)
+        if (f) folders.push_back({{traces::IdentityOf(f), f->path()}, f});
+    std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Folder> out;
     for (std::size_t i = 0; i < folders.size(); ++i) {
-        const auto& [id, path] = folders[i];
-        const bool same = i > 0 && folders[i - 1].first == id && (!id.unknown || folders[i - 1].second == path);
-        if (!same) out.push_back(path);
+        const auto& [id, path] = folders[i].first;
+        const auto& before = folders[i > 0 ? i - 1 : 0].first;
+        const bool same = i > 0 && before.first == id && (!id.unknown || before.second == path);
+        if (!same) out.push_back(folders[i].second);
     }
     return out;
 }
 
-std::optional<FileProblem> TakeAll(std::span<const std::string> folders, FolderLocks& locks, FolderLocks::Mode mode,
+std::vector<Folder> FoldersOf(std::span<const Place> files) {
+    std::vector<Folder> folders;
+    for (const Place& f : files) folders.push_back(f.folder);
+    return FoldersOf(folders);
+}
+
+std::optional<FileProblem> TakeAll(std::span<const Folder> folders, FolderLocks& locks, FolderLocks::Mode mode,
                                    Clock::time_point deadline, const std::string& forPath) {
-    for (const std::string& folder : folders)
+    for (const Folder& folder : folders)
         if (auto busy = locks.Take(folder, mode, deadline, forPath)) return busy;
     return std::nullopt;
 }
@@ -151,11 +168,11 @@ FileProblem AnotherUsersSave(const FoundJournal& j) {
 traces::TraceFile LockJournal(const FoundJournal& j, Clock::time_point deadline, const std::string& forPath,
                               std::optional<FileProblem>& problem) {
     for (;;) {
-        traces::TraceFile lock = traces::LockIfAbandoned(j.path);
+        traces::TraceFile lock = traces::LockIfAbandoned(j.place);
         if (lock.fd < 0 && traces::IsNoLockError(lock.error)) {
             const auto state = j.writer ? traces::StateOf(*j.writer) : traces::WriterState::Unknown;
             if (state == traces::WriterState::Gone) {
-                lock = traces::LockIfAbandoned(j.path, traces::NoLocks::Take);
+                lock = traces::LockIfAbandoned(j.place, traces::NoLocks::Take);
             } else if (state == traces::WriterState::Running && Clock::now() < deadline) {
                 Files().Pause();
                 continue;
@@ -169,7 +186,7 @@ traces::TraceFile LockJournal(const FoundJournal& j, Clock::time_point deadline,
             // The file read must be the one locked, still under its name: a
             // save that committed it just before it died has renamed it, and
             // the journal read then is no longer the journal.
-            if (lock.st.st_dev == j.st.st_dev && lock.st.st_ino == j.st.st_ino && traces::StillAt(lock, j.path))
+            if (lock.st.st_dev == j.st.st_dev && lock.st.st_ino == j.st.st_ino && traces::StillAt(lock, j.place))
                 return lock;
             lock.Close();
             return lock;
@@ -193,23 +210,23 @@ traces::TraceFile LockJournal(const FoundJournal& j, Clock::time_point deadline,
 // every change it makes (this user's own, or another user's in folders he
 // may write that are not shared), whose files outside its folder belong to
 // the set `files` being saved or loaded.
-std::optional<FileProblem> Finish(const FoundJournal& j, std::span<const std::string> files, FolderLocks& locks,
-                                  Clock::time_point deadline, const std::string& forPath) {
+std::optional<FileProblem> Finish(const FoundJournal& j, FolderLocks& locks, Clock::time_point deadline,
+                                  const std::string& forPath) {
     if (!j.entries) {
         FileProblem unreadable = *j.unreadable;
         unreadable.path = j.Where();
         return unreadable;
     }
     const std::string set = j.Set();
-    const std::string home = traces::FolderOf(j.path);
-    std::vector<std::string> targets;
+    std::vector<Folder> folders;
     for (const JournalEntry& e : *j.entries) {
-        if (traces::FolderOf(e.target) != home && !Contains(files, e.target))
+        // Neither in its own folder nor of the set at hand.
+        if (!e.folder)
             return traces::Unfinished(j.Own() ? e.target : j.Where(), j.path, set,
                                       "it stands in another folder; opening it finishes the save");
-        targets.push_back(e.target);
+        folders.push_back(e.folder);
     }
-    if (auto busy = TakeAll(FoldersOf(targets), locks, FolderLocks::Mode::Exclusive, deadline, forPath)) return busy;
+    if (auto busy = TakeAll(FoldersOf(folders), locks, FolderLocks::Mode::Exclusive, deadline, forPath)) return busy;
     std::optional<FileProblem> problem;
     traces::TraceFile lock = LockJournal(j, deadline, forPath, problem);
     if (lock.fd < 0) return problem;
@@ -217,8 +234,8 @@ std::optional<FileProblem> Finish(const FoundJournal& j, std::span<const std::st
         problem = AnotherUsersSave(j);
     } else {
         const traces::Carrier carrier{traces::CarriedOutBy::Recovery, j.st.st_uid, set};
-        problem = j.committed ? traces::RollForward(*j.entries, j.path, carrier)
-                              : traces::RollBack(*j.entries, j.path, carrier);
+        problem = j.committed ? traces::RollForward(*j.entries, j.place, carrier)
+                              : traces::RollBack(*j.entries, j.place, carrier);
         // Another user's record names no file of this user's message.
         if (problem && !j.Own()) problem->path = j.Where();
     }
@@ -228,11 +245,11 @@ std::optional<FileProblem> Finish(const FoundJournal& j, std::span<const std::st
 
 // Removes a temporary file or marker nobody holds and nobody needs, when
 // this user's program left it; whether it did.
-bool RemoveStray(const std::string& path) {
-    if (traces::KindOf(traces::NameOf(path)) == Kind::Marker) return traces::RemoveIfStale(path);
-    traces::TraceFile lock = traces::LockIfAbandoned(path);
+bool RemoveStray(const Place& stray, Folders& folders) {
+    if (traces::KindOf(stray.name) == Kind::Marker) return traces::RemoveIfStale(stray, folders);
+    traces::TraceFile lock = traces::LockIfAbandoned(stray);
     // A temporary file that stays takes room and nothing else.
-    const bool removed = lock.Own() && Files().Unlink(path) == 0;
+    const bool removed = lock.Own() && Files().UnlinkAt(stray.At(), stray.name) == 0;
     lock.Close();
     return removed;
 }
@@ -241,14 +258,15 @@ bool RemoveStray(const std::string& path) {
 // `everyMarker`, every marker of `folders`), holding `folders` exclusively,
 // and removes the strays nobody holds or needs; the journals that stay,
 // with why.
-std::vector<std::pair<FoundJournal, FileProblem>> Recover(std::span<const std::string> folders,
-                                                          std::span<const std::string> files, FolderLocks& locks,
-                                                          Clock::time_point deadline, const std::string& forPath,
-                                                          traces::JournalReads& reads, bool everyMarker = false) {
-    const Found found = Survey(folders, files, reads, everyMarker);
+std::vector<std::pair<FoundJournal, FileProblem>> Recover(std::span<const Folder> folders,
+                                                          std::span<const Place> files, FolderLocks& locks,
+                                                          Folders& reached, Clock::time_point deadline,
+                                                          const std::string& forPath, traces::JournalReads& reads,
+                                                          bool everyMarker = false) {
+    const Found found = Survey(folders, files, reached, reads, everyMarker);
     std::vector<std::pair<FoundJournal, FileProblem>> stayed;
     for (const FoundJournal& j : found.journals)
-        if (auto problem = Finish(j, files, locks, deadline, forPath)) stayed.emplace_back(j, std::move(*problem));
+        if (auto problem = Finish(j, locks, deadline, forPath)) stayed.emplace_back(j, std::move(*problem));
 
     // A journal that stays may still need its temporary files and markers;
     // one that cannot be read may name any of its folder's.
@@ -260,23 +278,24 @@ std::vector<std::pair<FoundJournal, FileProblem>> Recover(std::span<const std::s
         }
         for (const JournalEntry& e : *j.entries) needed.insert({e.temp, traces::MarkerOf(e.target)});
     }
-    std::set<std::string> touched;
-    for (const std::string& stray : found.strays) {
-        const std::string folder = traces::FolderOf(stray);
-        if (needed.contains(stray) || closed.contains(folder)) continue;
-        if (RemoveStray(stray)) touched.insert(folder);
+    std::map<std::string, Folder> touched;
+    for (const Place& stray : found.strays) {
+        const std::string folder = stray.folder->path();
+        if (needed.contains(stray.Path()) || closed.contains(folder)) continue;
+        if (RemoveStray(stray, reached)) touched.emplace(folder, stray.folder);
     }
-    for (const std::string& folder : touched) traces::SyncFolder(folder);
+    for (const auto& [path, folder] : touched) traces::SyncFolder(folder);
     return stayed;
 }
 
-std::optional<FileProblem> RecoverFor(std::span<const std::string> files, FolderLocks& locks,
+std::optional<FileProblem> RecoverFor(std::span<const Place> files, FolderLocks& locks, Folders& reached,
                                       Clock::time_point deadline, const std::string& forPath, Purpose purpose,
                                       traces::JournalReads& reads) {
-    const std::vector<std::string> folders = FoldersOf(files);
+    const std::vector<Folder> folders = FoldersOf(files);
     if (auto busy = TakeAll(folders, locks, FolderLocks::Mode::Exclusive, deadline, forPath)) return busy;
-    for (const auto& [j, problem] : Recover(folders, files, locks, deadline, forPath, reads))
-        if (j.Keeps(files, purpose)) return problem;
+    const std::vector<std::string> paths = PathsOf(files);
+    for (const auto& [j, problem] : Recover(folders, files, locks, reached, deadline, forPath, reads))
+        if (j.Keeps(paths, purpose)) return problem;
     return std::nullopt;
 }
 
@@ -284,27 +303,29 @@ std::optional<FileProblem> RecoverFor(std::span<const std::string> files, Folder
 
 std::optional<FileProblem> RecoverInterruptedSaves(const std::string& folderName) {
     // The folder as its journals name their files from: links followed.
-    std::string folder = ResolvedPath(folderName);
-    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    Folders reached;
+    auto got = reached.Get(folderName);
+    if (auto* refused = std::get_if<FileProblem>(&got)) return *refused;
+    const Folder folder = std::get<Folder>(got);
     FolderLocks locks;
     const auto deadline = LockDeadline();
-    if (auto busy = locks.Take(folder, FolderLocks::Mode::Exclusive, deadline, folder)) return busy;
-    const std::vector<std::string> folders{folder};
+    if (auto busy = locks.Take(folder, FolderLocks::Mode::Exclusive, deadline, folder->path())) return busy;
+    const std::vector<Folder> folders{folder};
     traces::JournalReads reads;
-    auto stayed = Recover(folders, {}, locks, deadline, folder, reads, true);
+    auto stayed = Recover(folders, {}, locks, reached, deadline, folder->path(), reads, true);
     if (stayed.empty()) return std::nullopt;
     return stayed.front().second;
 }
 
-std::optional<FileProblem> RecoverSavesOf(std::span<const std::string> files, FolderLocks& locks,
+std::optional<FileProblem> RecoverSavesOf(std::span<const Place> files, FolderLocks& locks, Folders& folders,
                                           std::chrono::steady_clock::time_point deadline) {
     traces::JournalReads reads;
-    return RecoverFor(files, locks, deadline, files.front(), Purpose::Saving, reads);
+    return RecoverFor(files, locks, folders, deadline, files.front().Path(), Purpose::Saving, reads);
 }
 
-SetReading::Seen SetReading::Look(const std::string& file) {
+SetReading::Seen SetReading::Look(const Place& file) {
     struct stat st {};
-    if (Files().PathStatus(file, st) != 0) return {};
+    if (Files().StatusAt(file.At(), file.name, st) != 0) return {};
     return {true, st.st_dev, st.st_ino, st.st_size, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
 }
 
@@ -314,11 +335,13 @@ std::optional<FileProblem> SetReading::Hold(std::span<const std::string> named, 
     // user put at one of its names is not followed.
     files_.clear();
     for (const std::string& path : named) {
-        if (auto untrusted = LinkNotFollowed(path)) return untrusted;
-        files_.push_back(ResolvedPath(path));
+        auto place = folders_.File(path);
+        if (auto* refused = std::get_if<FileProblem>(&place)) return *refused;
+        files_.push_back(std::get<Place>(place));
     }
     const std::string& forPath = named.front();
-    const std::vector<std::string> folders = FoldersOf(files_);
+    const std::vector<Folder> folders = FoldersOf(files_);
+    const std::vector<std::string> paths = PathsOf(files_);
     // What a dead save left is cleared away once; after that only a save of
     // these files cut short again calls for another round.
     bool cleared = false;
@@ -327,18 +350,19 @@ std::optional<FileProblem> SetReading::Hold(std::span<const std::string> named, 
         locks_.ReleaseAll();
         if (auto busy = TakeAll(folders, locks_, FolderLocks::Mode::Shared, deadline, forPath)) return busy;
         seen_.clear();
-        for (const std::string& file : files_) seen_.push_back(Look(file));
-        const Found found = Survey(folders, files_, reads);
+        for (const Place& file : files_) seen_.push_back(Look(file));
+        const Found found = Survey(folders, files_, folders_, reads);
         const bool waiting = found.running || found.unlookable;
         const bool kept = std::any_of(found.journals.begin(), found.journals.end(),
-                                      [&](const FoundJournal& j) { return j.Keeps(files_, Purpose::Reading); });
+                                      [&](const FoundJournal& j) { return j.Keeps(paths, Purpose::Reading); });
         if (!waiting && !kept && (cleared || !found.Any())) return std::nullopt;
         locks_.ReleaseAll();
         if (!waiting) {
             // A save of these files cut short again and again is as good as
             // one under way.
             if (cleared && Clock::now() >= deadline) return SavingElsewhere(forPath);
-            if (auto problem = RecoverFor(files_, locks_, deadline, forPath, Purpose::Reading, reads)) return problem;
+            if (auto problem = RecoverFor(files_, locks_, folders_, deadline, forPath, Purpose::Reading, reads))
+                return problem;
             cleared = true;
             continue;
         }

@@ -36,6 +36,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/OpenFolder.h"
 #include "platform/save/FolderLocks.h"
 #include "platform/SafeFile.h"
 
@@ -45,12 +46,12 @@ namespace platform {
 // the first problem.
 std::optional<FileProblem> RecoverInterruptedSaves(const std::string& folder);
 
-// Finishes the saves cut short that touch `files` (absolute, links
-// followed, the first the file a message names), holding the folders of
-// `files` and of any journal it carries out exclusively in `locks`. Nothing
-// when none of `files` is left half-saved; else why, said of the file or
-// the journal.
-std::optional<FileProblem> RecoverSavesOf(std::span<const std::string> files, FolderLocks& locks,
+// Finishes the saves cut short that touch `files` (reached, the first the
+// file a message names), holding the folders of `files` and of any journal
+// it carries out exclusively in `locks`; a journal in another folder is
+// reached through `folders`. Nothing when none of `files` is left
+// half-saved; else why, said of the file or the journal.
+std::optional<FileProblem> RecoverSavesOf(std::span<const Place> files, FolderLocks& locks, Folders& folders,
                                           std::chrono::steady_clock::time_point deadline);
 
 // A set of files held steady while it is read. Its folders are held shared
@@ -64,16 +65,20 @@ public:
     SetReading(const SetReading&) = delete;
     SetReading& operator=(const SetReading&) = delete;
 
-    // Holds `files` (each resolved first; the first is the file a message
+    // Holds `files` (each reached first; the first is the file a message
     // names) once no save of them is under way or left cut short, waiting
-    // until `deadline`. Nothing when held, else why not (a save cut short
-    // that cannot be finished and left the set mixed, a journal or marker
-    // that cannot be read, another program saving).
+    // until `deadline`. Nothing when held, else why not (a link on a path
+    // that is not followed, a save cut short that cannot be finished and
+    // left the set mixed, a journal or marker that cannot be read, another
+    // program saving).
     std::optional<FileProblem> Hold(std::span<const std::string> files,
                                     std::chrono::steady_clock::time_point deadline);
     // Whether every file still stands as it stood when held: false when a
     // save changed the set meanwhile, so what was read may be mixed.
     bool Unchanged() const;
+    // The files held, where they were reached, in the order named: a read
+    // of the set reads them there.
+    std::span<const Place> Held() const { return files_; }
 
 private:
     struct Seen {
@@ -84,26 +89,35 @@ private:
         long changedSeconds = 0, changedNanoseconds = 0;
         bool operator==(const Seen&) const = default;
     };
-    static Seen Look(const std::string& file);
+    static Seen Look(const Place& file);
 
     FolderLocks locks_;
-    std::vector<std::string> files_;
+    Folders folders_;
+    std::vector<Place> files_;
     std::vector<Seen> seen_;
 };
 
 // Runs `read` over the set `files` while it is held steady, again when a
 // save changed the set meanwhile: what `read` returns from one whole set, or
-// why the set could not be held.
+// why the set could not be held. A `read` that takes the places the files
+// were reached at (std::span<const Place>, in the order named) reads them
+// there.
 template <class Read>
-std::variant<std::invoke_result_t<Read&>, FileProblem> ReadSteadily(std::span<const std::string> files,
-                                                                    Read&& read) {
+auto ReadSteadily(std::span<const std::string> files, Read&& read) {
+    constexpr bool kAtPlaces = std::is_invocable_v<Read&, std::span<const Place>>;
+    using Result = typename std::conditional_t<kAtPlaces, std::invoke_result<Read&, std::span<const Place>>,
+                                               std::invoke_result<Read&>>::type;
     const auto deadline = LockDeadline();
     for (;;) {
         SetReading reading;
-        if (auto refused = reading.Hold(files, deadline)) return *refused;
-        auto result = read();
-        if (reading.Unchanged()) return result;
-        if (std::chrono::steady_clock::now() >= deadline) return SavingElsewhere(files.front());
+        if (auto refused = reading.Hold(files, deadline)) return std::variant<Result, FileProblem>(*refused);
+        auto result = [&] {
+            if constexpr (kAtPlaces) return read(reading.Held());
+            else return read();
+        }();
+        if (reading.Unchanged()) return std::variant<Result, FileProblem>(std::move(result));
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::variant<Result, FileProblem>(SavingElsewhere(files.front()));
     }
 }
 

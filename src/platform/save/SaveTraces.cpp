@@ -56,11 +56,11 @@ void IgnoreFileSizeSignal() {
 // file between its creation and its lock and take it for a dead save's:
 // then its lock is held by that recovery, or its name is gone, and another
 // name is tried.
-std::optional<std::string> CreateLocked(const std::string& folder, mode_t mode, int& fd, int& error) {
+std::optional<Place> CreateLocked(const Folder& folder, mode_t mode, int& fd, int& error) {
     FileSystem& fs = Files();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = NewName(folder, Kind::Temp);
-        fd = fs.Open(name, O_WRONLY | O_CREAT | O_EXCL, mode);
+        const Place name = NewName(folder, Kind::Temp);
+        fd = fs.OpenAt(name.At(), name.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
             error = errno;
@@ -92,47 +92,30 @@ int ReadOpenBlocks(int fd, Use&& use) {
     }
 }
 
-// Reads the regular file at `path` a block at a time, handing each block to
-// `use` (which may stop the reading with a problem of its own). A missing
-// file is a problem of kind Missing.
-template <class Use>
-std::optional<FileProblem> ReadBlocks(const std::string& path, Links links, Use&& use) {
+// Appends what the open file `source` holds past its first `skip` bytes
+// to `fd`, however long the file is.
+std::optional<FileProblem> CopyRest(int source, std::size_t skip, int fd, const std::string& name) {
     std::optional<FileProblem> problem;
-    const int in = OpenRegularFile(path, problem, links);
-    if (in < 0) return problem;
-    const int error = ReadOpenBlocks(in, [&](std::span<const uint8_t> block) {
-        problem = use(block);
-        return !problem;
-    });
-    if (error) problem = ProblemOf(path, error);
-    Files().Close(in);
-    return problem;
-}
-
-// Appends what `source` holds past its first `skip` bytes to `fd`, however
-// long the file is.
-std::optional<FileProblem> CopyRest(const std::string& source, std::size_t skip, int fd, const std::string& name) {
-    auto problem = ReadBlocks(source, Links::Follow, [&](std::span<const uint8_t> block) -> std::optional<FileProblem> {
+    const int error = ReadOpenBlocks(source, [&](std::span<const uint8_t> block) {
         const std::size_t skipped = std::min(skip, block.size());
         skip -= skipped;
-        if (const int error = WriteAll(fd, block.subspan(skipped))) return ProblemOf(name, error);
-        return std::nullopt;
+        if (const int e = WriteAll(fd, block.subspan(skipped))) problem = ProblemOf(name, e);
+        return !problem;
     });
-    // Nothing to keep of a file that is not there.
-    if (problem && problem->kind == FileProblem::Kind::Missing) problem.reset();
+    if (error && !problem) problem = ProblemOf(name, error);
     return problem;
 }
 
 }  // namespace
 
-std::string NewName(const std::string& folder, Kind kind) {
+Place NewName(const Folder& folder, Kind kind) {
     static unsigned long counter = 0;
-    const std::string stem = folder + "/" + std::string(kPrefix) + std::to_string(::getpid()) + "-";
+    const std::string stem = std::string(kPrefix) + std::to_string(::getpid()) + "-";
     for (;;) {
         const std::string base = stem + std::to_string(++counter) + ".";
         if (std::none_of(kSuffixes.begin(), kSuffixes.end(),
-                         [&](const auto& k) { return Exists(base + std::string(k.second)); }))
-            return base + std::string(SuffixOf(kind));
+                         [&](const auto& k) { return Exists({folder, base + std::string(k.second)}); }))
+            return {folder, base + std::string(SuffixOf(kind))};
     }
 }
 
@@ -161,18 +144,29 @@ std::string Renamed(const std::string& journal, Kind kind) {
     return journal.substr(0, dot + 1) + std::string(SuffixOf(kind));
 }
 
-std::string MarkerOf(const std::string& target) {
-    const std::string name = NameOf(target);
+Place Renamed(const Place& journal, Kind kind) { return journal.Beside(Renamed(journal.name, kind)); }
+
+namespace {
+
+std::string MarkerName(const std::string& name) {
     const Fingerprint f = FingerprintOfBytes({reinterpret_cast<const uint8_t*>(name.data()), name.size()});
     char hex[kMarkerDigits + 1];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(f.hash));
-    return FolderOf(target) + "/" + std::string(kMarkerPrefix) + hex + std::string(kMarkerSuffix);
+    return std::string(kMarkerPrefix) + hex + std::string(kMarkerSuffix);
 }
 
-Identity IdentityOf(const std::string& path) {
+}  // namespace
+
+Place MarkerOf(const Place& target) { return target.Beside(MarkerName(target.name)); }
+
+std::string MarkerOf(const std::string& target) { return FolderOf(target) + "/" + MarkerName(NameOf(target)); }
+
+Identity IdentityOf(const struct stat& st) { return {false, st.st_dev, st.st_ino}; }
+
+Identity IdentityOf(const Folder& folder) {
     struct stat st {};
-    if (Files().PathStatus(path, st) != 0) return {};
-    return {false, st.st_dev, st.st_ino};
+    if (!folder || !folder->Status(st)) return {};
+    return IdentityOf(st);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -182,9 +176,9 @@ std::string FolderOf(const std::string& path) {
 
 std::string NameOf(const std::string& path) { return fsys::path(path).filename().string(); }
 
-bool Exists(const std::string& path) {
-    std::error_code ec;
-    return fsys::exists(fsys::symlink_status(path, ec));
+bool Exists(const Place& place) {
+    struct stat st {};
+    return Files().StatusAt(place.At(), place.name, st) == 0;
 }
 
 void CloseLock(int& fd) {
@@ -205,6 +199,8 @@ bool TraceFile::Own() const { return OwnedBy(::geteuid()); }
 
 bool TraceFile::OwnedBy(uid_t user) const { return fd >= 0 && st.st_uid == user; }
 
+bool TraceFile::Written() const { return fd >= 0 && ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0 || st.st_nlink == 1); }
+
 void TraceFile::Close() { CloseLock(fd); }
 
 namespace {
@@ -222,27 +218,28 @@ std::string OddKind(mode_t mode) {
 
 }  // namespace
 
-std::string OddFileAt(const std::string& path) {
+std::string OddFileAt(const Place& place) {
     struct stat st {};
-    return Files().LinkStatus(path, st) == 0 ? OddKind(st.st_mode) : "";
+    return Files().StatusAt(place.At(), place.name, st) == 0 ? OddKind(st.st_mode) : "";
 }
 
-TraceFile OpenTrace(const std::string& path, Opening opening) {
+TraceFile OpenTrace(const Place& place, Opening opening) {
     FileSystem& fs = Files();
     TraceFile t;
     // Looked at before it is opened, so that no device is ever opened and no
     // link followed; what was opened is checked again, in case the name
     // changed hands meanwhile.
     struct stat named {};
-    if (fs.LinkStatus(path, named) != 0) {
+    if (fs.StatusAt(place.At(), place.name, named) != 0) {
         t.error = errno;
         return t;
     }
     t.odd = OddKind(named.st_mode);
     if (!t.odd.empty()) return t;
     constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
-    t.fd = fs.Open(path, O_RDONLY | kFlags, 0);
-    if (t.fd < 0 && errno == EACCES && opening == Opening::ToLock) t.fd = fs.Open(path, O_WRONLY | kFlags, 0);
+    t.fd = fs.OpenAt(place.At(), place.name, O_RDONLY | kFlags, 0);
+    if (t.fd < 0 && errno == EACCES && opening == Opening::ToLock)
+        t.fd = fs.OpenAt(place.At(), place.name, O_WRONLY | kFlags, 0);
     if (t.fd < 0) {
         t.error = errno == ELOOP ? ENOENT : errno;
         return t;
@@ -255,9 +252,9 @@ TraceFile OpenTrace(const std::string& path, Opening opening) {
     return t;
 }
 
-TraceFile LockIfAbandoned(const std::string& path, NoLocks noLocks) {
+TraceFile LockIfAbandoned(const Place& place, NoLocks noLocks) {
     FileSystem& fs = Files();
-    TraceFile t = OpenTrace(path, Opening::ToLock);
+    TraceFile t = OpenTrace(place, Opening::ToLock);
     if (t.fd < 0) return t;
     struct stat st {};
     if (fs.TryLock(t.fd) != 0 && !(noLocks == NoLocks::Take && IsNoLockError(errno))) {
@@ -271,10 +268,10 @@ TraceFile LockIfAbandoned(const std::string& path, NoLocks noLocks) {
     return t;
 }
 
-bool StillAt(const TraceFile& trace, const std::string& path) {
+bool StillAt(const TraceFile& trace, const Place& place) {
     struct stat named {};
-    return trace.fd >= 0 && Files().LinkStatus(path, named) == 0 && named.st_dev == trace.st.st_dev &&
-           named.st_ino == trace.st.st_ino;
+    return trace.fd >= 0 && Files().StatusAt(place.At(), place.name, named) == 0 &&
+           named.st_dev == trace.st.st_dev && named.st_ino == trace.st.st_ino;
 }
 
 std::optional<std::vector<uint8_t>> ReadOpen(int fd, std::size_t limit) {
@@ -290,8 +287,8 @@ std::optional<std::vector<uint8_t>> ReadOpen(int fd, std::size_t limit) {
     return bytes;
 }
 
-std::optional<std::string> WriteLocked(const std::string& folder, const Contents& contents, int& fd,
-                                       const std::string& name, std::optional<FileProblem>& problem) {
+std::optional<Place> WriteLocked(const Folder& folder, const Contents& contents, int& fd, const std::string& name,
+                                 std::optional<FileProblem>& problem) {
     IgnoreFileSizeSignal();
     FileSystem& fs = Files();
     int error = 0;
@@ -308,14 +305,19 @@ std::optional<std::string> WriteLocked(const std::string& folder, const Contents
     if (contents.owner) KeepOwner(fd, *contents.owner);
     error = WriteAll(fd, contents.data);
     if (error) problem = ProblemOf(name, error);
-    if (!problem && contents.restOf) problem = CopyRest(*contents.restOf, contents.data.size(), fd, name);
+    if (!problem && contents.restOf >= 0) problem = CopyRest(contents.restOf, contents.data.size(), fd, name);
     // The permissions are copied where the file system keeps them; one that
     // has none (FAT, some network and user-space file systems) refuses, which
-    // is no reason to refuse the save.
+    // is no reason to refuse the save. An access control list comes with
+    // them, and the extended attributes that go with a file's contents.
+    if (!problem && contents.like >= 0) {
+        fs.CopyPermissions(contents.like, fd);
+        if (contents.attributes) fs.CopyAttributes(contents.like, fd);
+    }
     if (!problem && contents.mode) fs.ChangeMode(fd, *contents.mode);
     if (!problem && fs.Sync(fd) != 0) problem = ProblemOf(name, errno);
     if (!problem) return temp;
-    fs.Unlink(*temp);
+    fs.UnlinkAt(temp->At(), temp->name);
     CloseLock(fd);
     return std::nullopt;
 }
@@ -351,28 +353,53 @@ std::optional<std::string_view> TakeField(std::string_view& t) {
     return field;
 }
 
-void SyncFolder(const std::string& folder) {
+int CopyOver(int from, int to) {
+    int written = 0;
+    off_t end = 0;
+    const int error = ReadOpenBlocks(from, [&](std::span<const uint8_t> block) {
+        written = WriteAll(to, block);
+        end += static_cast<off_t>(block.size());
+        return written == 0;
+    });
+    if (error || written) return error ? error : written;
     FileSystem& fs = Files();
-    const int fd = fs.Open(folder, O_RDONLY | O_DIRECTORY | O_NONBLOCK, 0);
+    struct stat st {};
+    // Cut where the copy ended: a shorter new file leaves no old tail.
+    if (fs.Status(to, st) != 0) return errno;
+    if (st.st_size != end && fs.Truncate(to, end) != 0) return errno;
+    return 0;
+}
+
+void SyncFolder(const Folder& folder) {
+    FileSystem& fs = Files();
+    if (!folder) return;
+    const int fd = fs.OpenAt(folder->fd(), ".", O_RDONLY | O_DIRECTORY | O_NONBLOCK, 0);
     if (fd < 0) return;
     fs.Sync(fd);
     fs.Close(fd);
 }
 
-std::optional<FileProblem> KeepOld(const std::string& target, const std::string& backup, const std::string& name) {
+std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, const std::string& name,
+                                   Keeping keeping) {
     FileSystem& fs = Files();
-    if (fs.Link(target, backup) == 0) return std::nullopt;
-    if (!IsNoHardLinkError(errno)) return ProblemOf(name, errno);
-    struct stat st {};
-    Contents copied{{}, target, std::nullopt};
-    if (fs.PathStatus(target, st) == 0) copied.mode = st.st_mode & 07777, copied.owner = OwnerOf(st);
+    if (keeping == Keeping::SecondName) {
+        if (fs.LinkAt(target.At(), target.name, backup.At(), backup.name) == 0) return std::nullopt;
+        if (!IsNoHardLinkError(errno)) return ProblemOf(name, errno);
+    }
+    TraceFile old = OpenTrace(target);
+    if (old.fd < 0) return ProblemOf(name, old.odd.empty() ? old.error : EINVAL);
+    Contents copied{{}, old.fd, old.st.st_mode & 07777, OwnerOf(old.st), old.fd, true};
     int lock = -1;
     std::optional<FileProblem> problem;
-    const auto copy = WriteLocked(FolderOf(target), copied, lock, name, problem);
+    const auto copy = WriteLocked(backup.folder, copied, lock, name, problem);
+    old.Close();
     if (!copy) return problem;
-    if (fs.Rename(*copy, backup) != 0) {
+    // Exclusively: whatever stands at the backup's name already is not this
+    // save's to replace.
+    if (fs.RenameAt(copy->At(), copy->name, backup.At(), backup.name, RENAME_NOREPLACE) != 0 &&
+        (errno == EEXIST || fs.RenameAt(copy->At(), copy->name, backup.At(), backup.name) != 0)) {
         problem = ProblemOf(name, errno);
-        fs.Unlink(*copy);
+        fs.UnlinkAt(copy->At(), copy->name);
     }
     CloseLock(lock);
     return problem;
@@ -413,12 +440,16 @@ Fingerprint FingerprintOfBytes(std::span<const uint8_t> bytes) {
     return f;
 }
 
-std::optional<Fingerprint> FingerprintOf(const std::string& path, std::optional<FileProblem>& problem) {
+std::optional<Fingerprint> FingerprintOf(const Place& place, std::optional<FileProblem>& problem) {
+    const int in = OpenRegularFile(place, problem);
+    if (in < 0) return std::nullopt;
     Fingerprint f = kEmpty;
-    problem = ReadBlocks(path, Links::Refuse, [&](std::span<const uint8_t> block) -> std::optional<FileProblem> {
+    const int error = ReadOpenBlocks(in, [&](std::span<const uint8_t> block) {
         Add(f, block);
-        return std::nullopt;
+        return true;
     });
+    Files().Close(in);
+    if (error) problem = ProblemOf(place.Path(), error);
     if (problem) return std::nullopt;
     return f;
 }

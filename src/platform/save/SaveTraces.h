@@ -2,7 +2,8 @@
 // The files a save leaves beside the files it replaces while it runs (its
 // temporary files, the old files' second names, its journal), and the steps
 // the save and the recovery of a save cut short both take with them. For the
-// file layer's own use.
+// file layer's own use. Every step is taken relative to a folder held open
+// (platform/OpenFolder.h).
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "platform/OpenFolder.h"
 #include "platform/SafeFile.h"
 #include "platform/save/Ownership.h"
 
@@ -20,7 +22,7 @@ namespace platform::traces {
 
 enum class Kind {
     Temp,       // a new file being written, or written and not yet in place
-    Backup,     // an old file's second name while a set is replaced
+    Backup,     // an old file's second name (or copy) while a set is replaced
     Journal,    // what a save replaces; written, not yet committed
     Committed,  // the same once every new file is in place
     Marker,     // beside a file a save replaces: which journal, while it stands
@@ -30,14 +32,16 @@ enum class Kind {
 // name yet, so neither a leftover of an earlier process with the same id nor
 // a journal's committed name can be in the way. Short enough for a folder
 // whose files already have names of the longest length the system allows.
-std::string NewName(const std::string& folder, Kind kind);
+Place NewName(const Folder& folder, Kind kind);
 // The kind of a trace's file name; nothing for any other name.
 std::optional<Kind> KindOf(std::string_view fileName);
-// A journal's name with its kind changed to `kind`.
+// A journal's name (or path) with its kind changed to `kind`.
 std::string Renamed(const std::string& journal, Kind kind);
+Place Renamed(const Place& journal, Kind kind);
 // ".kq-m<hash of the file's name>.mrk" beside `target`: a name that follows
 // from the file's, so it is found without listing the folder, and short
 // whatever the length of the file's name.
+Place MarkerOf(const Place& target);
 std::string MarkerOf(const std::string& target);
 
 // Where a file or folder is, whatever name it is reached by: its device and
@@ -50,12 +54,13 @@ struct Identity {
     ino_t inode = 0;
     auto operator<=>(const Identity&) const = default;
 };
-Identity IdentityOf(const std::string& path);
+Identity IdentityOf(const Folder& folder);
+Identity IdentityOf(const struct stat& st);
 
 std::string FolderOf(const std::string& path);
 std::string NameOf(const std::string& path);
 // Whether anything (a dangling link too) has the name.
-bool Exists(const std::string& path);
+bool Exists(const Place& place);
 
 void CloseLock(int& fd);
 // Whether a hard link failed because the file system has none (FAT).
@@ -78,47 +83,61 @@ struct TraceFile {
     struct stat st {};       // of the file opened: whose it is, and which
     bool Own() const;        // whether it belongs to the user this program runs as
     bool OwnedBy(uid_t user) const;
-    // Whether the file has no name but this one. A journal or marker this
-    // file layer writes never has another: one with a second name is some
-    // other file linked there.
+    // Whether the file has no name but this one.
     bool OneName() const { return fd >= 0 && st.st_nlink == 1; }
+    // Whether nobody but its owner may have written what it holds: a journal
+    // or marker this file layer writes lets nobody else write it, and keeps
+    // that wherever it is linked (a snapshot of a folder made of hard
+    // links). One with a single name counts as well, as on a file system
+    // that keeps no permissions; only a file anyone may write that is
+    // linked there from elsewhere is none of this layer's.
+    bool Written() const;
     void Close();
 };
-// The regular file at `path`, opened for reading without following a link
+// The regular file at `place`, opened for reading without following a link
 // and without waiting; for a lock, where the user may not read it, opened
 // for writing.
 enum class Opening { ToRead, ToLock };
-TraceFile OpenTrace(const std::string& path, Opening opening = Opening::ToRead);
+TraceFile OpenTrace(const Place& place, Opening opening = Opening::ToRead);
 // The same, locked by this process; not opened (`error` EWOULDBLOCK) while
 // someone holds it, and not when it cannot be locked and `noLocks` leaves it
 // (`error` the lock's).
-TraceFile LockIfAbandoned(const std::string& path, NoLocks noLocks = NoLocks::Leave);
-// What stands at `path` when it is no regular file ("a symbolic link", "a
+TraceFile LockIfAbandoned(const Place& place, NoLocks noLocks = NoLocks::Leave);
+// What stands at `place` when it is no regular file ("a symbolic link", "a
 // folder", "a named pipe", "a device", "a socket"); empty for a regular file
 // or nothing.
-std::string OddFileAt(const std::string& path);
-// Whether the name `path` still stands for the file open in `trace`.
-bool StillAt(const TraceFile& trace, const std::string& path);
+std::string OddFileAt(const Place& place);
+// Whether the name `place` still stands for the file open in `trace`.
+bool StillAt(const TraceFile& trace, const Place& place);
 // Up to `limit` bytes of an open file, from where it stands; nothing when
 // it cannot be read, or holds more (a file longer than that is not read).
 std::optional<std::vector<uint8_t>> ReadOpen(int fd, std::size_t limit);
 
-// What a new file holds: `data`, then perhaps what the file `restOf` holds
-// past as many bytes, with the permissions `mode` and the owner and group
-// `owner` where the file system keeps them and this process may give them.
+// What a new file holds: `data`, then perhaps what the open file `restOf`
+// holds past as many bytes; with the permissions `mode` and the owner and
+// group `owner` where the file system keeps them and this process may give
+// them, and the access control list (with `attributes`, the extended
+// attributes too) of the open file `like`.
 struct Contents {
     std::span<const uint8_t> data;
-    std::optional<std::string> restOf;
-    std::optional<mode_t> mode;
+    int restOf = -1;
+    std::optional<mode_t> mode = std::nullopt;
     std::optional<Owner> owner = std::nullopt;
+    int like = -1;
+    bool attributes = false;
 };
-// A new temporary file in `folder` holding `contents`, synced and left open
-// with its lock in `fd`; its name, or nothing and why (told under `name`).
-std::optional<std::string> WriteLocked(const std::string& folder, const Contents& contents, int& fd,
-                                       const std::string& name, std::optional<FileProblem>& problem);
+// A new temporary file in `folder` holding `contents`, with its owner,
+// permissions and attributes, synced and left open with its lock in `fd`;
+// its place, or nothing and why (told under `name`).
+std::optional<Place> WriteLocked(const Folder& folder, const Contents& contents, int& fd, const std::string& name,
+                                 std::optional<FileProblem>& problem);
 
 // Writes all of `data` to `fd`; 0, or the system's error.
 int WriteAll(int fd, std::span<const uint8_t> data);
+// Writes what the open file `from` holds from where it stands over the open
+// file `to` from its start, and cuts `to` where it ends; 0, or the system's
+// error.
+int CopyOver(int from, int to);
 
 // A field of a journal or marker: " <length>:<text>", so any name fits.
 void AppendField(std::string& text, std::string_view field);
@@ -129,13 +148,18 @@ std::optional<std::string_view> TakeField(std::string_view& text);
 
 // Makes renames in a folder survive a power cut; a folder that cannot be
 // synced is no reason to fail.
-void SyncFolder(const std::string& folder);
+void SyncFolder(const Folder& folder);
 
-// Gives the old file `target` its second name `backup`: a hard link, or where
-// the file system has none (FAT) a copy with the old file's permissions,
-// owner and group, complete before it gets the name. Problems are told under
-// `name`, or of the backup when something stands at its name.
-std::optional<FileProblem> KeepOld(const std::string& target, const std::string& backup, const std::string& name);
+// How an old file is kept while its set is replaced: under a second name
+// where the file system makes hard links (or a copy where it makes none),
+// or as a copy, where the save writes the new contents over the file
+// itself.
+enum class Keeping { SecondName, Copy };
+// Keeps the old file `target` under the name `backup`: a copy has the old
+// file's permissions, owner, group and attributes, and is complete before
+// it gets the name. Problems are told under `name`.
+std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, const std::string& name,
+                                   Keeping keeping = Keeping::SecondName);
 
 // What tells one version of a file from another: its length and a hash of
 // its bytes.
@@ -147,9 +171,9 @@ struct Fingerprint {
     static std::optional<Fingerprint> Parse(std::string_view text);
 };
 Fingerprint FingerprintOfBytes(std::span<const uint8_t> bytes);
-// The fingerprint of the regular file at `path` (a link is not followed),
+// The fingerprint of the regular file at `place` (a link is not followed),
 // or why it cannot be had.
-std::optional<Fingerprint> FingerprintOf(const std::string& path, std::optional<FileProblem>& problem);
+std::optional<Fingerprint> FingerprintOf(const Place& place, std::optional<FileProblem>& problem);
 // The fingerprint of what the open file holds from where it stands; nothing
 // when it cannot be read, or holds more than `limit` bytes (no more than a
 // block past them is read).

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <set>
+#include <map>
 #include <utility>
+#include <variant>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +19,6 @@ namespace platform {
 namespace {
 
 using traces::CloseLock;
-using traces::FolderOf;
 using traces::JournalEntry;
 
 // The system's reason, and whose the file is where it is not the user's: a
@@ -29,19 +29,18 @@ FileProblem Refused(const std::string& path, int error, const struct stat& st) {
     return problem;
 }
 
-std::optional<FileProblem> ReplaceProblemOf(const std::string& path, const std::string& target, const struct stat& st) {
+std::optional<FileProblem> ReplaceProblemOf(const std::string& path, const Place& target, const struct stat& st) {
     if (S_ISDIR(st.st_mode)) return ProblemOf(path, EISDIR);
     if (!S_ISREG(st.st_mode)) return FileProblem{FileProblem::Kind::Failed, path, "Not a regular file"};
     // Renaming over a file needs only a writable folder: a file the user
     // made read-only is refused here as its open for writing would be.
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Refused(path, EACCES, st);
-    if (Files().Access(target, W_OK) != 0) return Refused(path, errno, st);
+    if (Files().AccessAt(target.At(), target.name, W_OK) != 0) return Refused(path, errno, st);
     // Known before anything is written: a save that could write the file
     // but not rename over it would leave traces it could not remove (its
     // backups are the owner's files) in the owner's way.
     struct stat folder {};
-    if (Files().PathStatus(traces::FolderOf(target), folder) == 0 &&
-        !StickyFolderLets(folder.st_mode, folder.st_uid, st.st_uid, ::geteuid()))
+    if (target.folder->Status(folder) && !StickyFolderLets(folder.st_mode, folder.st_uid, st.st_uid, ::geteuid()))
         return FileProblem{FileProblem::Kind::Failed, path,
                            "This shared folder lets only the file's owner (" + traces::UserName(st.st_uid) +
                                ") replace it (Operation not permitted)"};
@@ -51,26 +50,36 @@ std::optional<FileProblem> ReplaceProblemOf(const std::string& path, const std::
 // Why a trace of the save could not be given its name: what stands there,
 // whoever put it there, is named, and the set's file only as the file.
 // Nothing stands there: the system's reason, said of `path`.
-FileProblem TraceInTheWay(const std::string& trace, const std::string& role, const std::string& path, int error) {
+FileProblem TraceInTheWay(const Place& trace, const std::string& role, const std::string& path, int error) {
     if (!traces::Exists(trace)) return ProblemOf(path, error);
-    return {FileProblem::Kind::Failed, trace,
+    return {FileProblem::Kind::Failed, trace.Path(),
             traces::WhatStandsAt(trace) + " stands where the save of " + traces::NameOf(path) + " keeps " + role +
                 "; nothing was changed, save again"};
 }
 
-// Why the name `e.target` no longer stands for the file the save checked
+// Why the name of `e`'s file no longer stands for the file the save checked
 // when it staged it; nothing when it does.
 template <class Entry>
 std::optional<FileProblem> ChangedSinceStaged(const Entry& e) {
+    const Place target = e.Target();
     struct stat now {};
-    const bool exists = Files().LinkStatus(e.target, now) == 0;
+    const bool exists = Files().StatusAt(target.At(), target.name, now) == 0;
     if (exists == e.existed && (!exists || (now.st_dev == e.seen.st_dev && now.st_ino == e.seen.st_ino &&
                                             now.st_uid == e.seen.st_uid && now.st_mode == e.seen.st_mode)))
         return std::nullopt;
     const std::string what = !exists     ? "This file was removed"
-                             : e.existed ? traces::WhatStandsAt(e.target) + " took this file's place"
-                                         : traces::WhatStandsAt(e.target) + " was put at this name";
+                             : e.existed ? traces::WhatStandsAt(target) + " took this file's place"
+                                         : traces::WhatStandsAt(target) + " was put at this name";
     return FileProblem{FileProblem::Kind::Failed, e.path, what + " while it was being saved; nothing was changed"};
+}
+
+// Whom a file with nothing of its set to take them from is given: the
+// owner and group of the folder a run as the superuser makes it in, so that
+// a start under sudo does not take a user's program folder from him.
+std::optional<traces::Owner> FolderOwnerFor(const Folder& folder) {
+    struct stat st {};
+    if (::geteuid() != 0 || !folder->Status(st) || st.st_uid == 0) return std::nullopt;
+    return traces::OwnerOf(st);
 }
 
 }  // namespace
@@ -78,15 +87,21 @@ std::optional<FileProblem> ChangedSinceStaged(const Entry& e) {
 bool IsSaveTraceName(const std::string& fileName) { return traces::KindOf(fileName).has_value(); }
 
 std::optional<FileProblem> ReplaceProblem(const std::string& path) {
-    if (auto untrusted = LinkNotFollowed(path)) return untrusted;
+    auto place = ReachFile(path);
+    if (auto* refused = std::get_if<FileProblem>(&place)) {
+        // A link the walk does not follow refuses the file; a folder that
+        // cannot be reached leaves the save to say why.
+        if (LinkNotFollowed(path)) return *refused;
+        return std::nullopt;
+    }
+    const Place& target = std::get<Place>(place);
     struct stat st {};
-    const std::string target = ResolvedPath(path);
-    if (Files().PathStatus(target, st) != 0) return std::nullopt;
+    if (Files().StatusAt(target.At(), target.name, st) != 0) return std::nullopt;
     return ReplaceProblemOf(path, target, st);
 }
 
 StagedFiles::~StagedFiles() {
-    for (const Entry& e : staged_) Files().Unlink(e.temp);
+    for (const Entry& e : staged_) Files().UnlinkAt(e.Temp().At(), e.Temp().name);
     Release();
 }
 
@@ -106,24 +121,27 @@ bool StagedFiles::Hold(const std::vector<std::string>& named) {
     // Journals, recoveries and locks see the same file from any working
     // folder, and a set saved through a link stands beside the file the link
     // names.
-    std::vector<std::string> targets;
+    std::vector<Place> targets;
     for (const std::string& path : named) {
-        if (auto untrusted = LinkNotFollowed(path)) return Fail(std::move(*untrusted));
-        targets.push_back(ResolvedPath(path));
+        auto place = folders_.File(path);
+        if (auto* refused = std::get_if<FileProblem>(&place)) return Fail(std::move(*refused));
+        targets.push_back(std::get<Place>(place));
     }
-    if (named_.empty() && !named.empty()) {
-        named_ = named.front();
-        // A file new to the set is given to whom its first file belongs.
+    if (named_.empty() && !named.empty()) named_ = named.front();
+    // A file new to the set is given to whom the set's first file that
+    // exists belongs, with its permissions.
+    for (const Place& target : targets) {
         struct stat st {};
-        if (Files().PathStatus(targets.front(), st) == 0 && S_ISREG(st.st_mode)) setOwner_ = traces::OwnerOf(st);
+        if (model_) break;
+        if (Files().StatusAt(target.At(), target.name, st) == 0 && S_ISREG(st.st_mode)) model_ = Model{target, st};
     }
-    auto problem = RecoverSavesOf(targets, locks_, LockDeadline());
+    auto problem = RecoverSavesOf(targets, locks_, folders_, LockDeadline());
     if (problem) {
         for (std::size_t i = 0; i < named.size(); ++i)
-            if (problem->path == targets[i]) problem->path = named[i];
+            if (problem->path == targets[i].Path()) problem->path = named[i];
         return Fail(std::move(*problem));
     }
-    reserved_.insert(reserved_.end(), targets.begin(), targets.end());
+    for (std::size_t i = 0; i < named.size(); ++i) reserved_.emplace_back(named[i], targets[i]);
     return true;
 }
 
@@ -137,39 +155,66 @@ bool StagedFiles::StageHead(const std::string& path, std::span<const uint8_t> he
 
 bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> data, bool keepRest) {
     problem_.reset();
+    const auto reserved = [&] {
+        return std::find_if(reserved_.begin(), reserved_.end(), [&](const auto& r) { return r.first == path; });
+    };
+    if (reserved() == reserved_.end() && !Hold({path})) return false;
+    const Place target = reserved()->second;
     Entry e;
     e.path = path;
-    e.target = ResolvedPath(path);
-    if (std::find(reserved_.begin(), reserved_.end(), e.target) == reserved_.end() && !Hold({path})) return false;
-    traces::Contents contents{data, std::nullopt, std::nullopt};
-    struct stat st {};
-    e.existed = Files().LinkStatus(e.target, e.seen) == 0;
-    e.owner = setOwner_;
-    if (Files().PathStatus(e.target, st) == 0) {
-        if (auto p = ReplaceProblemOf(path, e.target, st)) return Fail(std::move(*p));
-        // The new file keeps the old one's permissions, owner and group.
-        contents.mode = st.st_mode & 07777;
-        e.owner = traces::OwnerOf(st);
+    e.folder = target.folder;
+    e.target = target.Path();
+    traces::Contents contents{data};
+    e.existed = Files().StatusAt(target.At(), target.name, e.seen) == 0;
+    traces::TraceFile like;
+    if (e.existed) {
+        if (auto p = ReplaceProblemOf(path, target, e.seen)) return Fail(std::move(*p));
+        like = traces::OpenTrace(target);
+        if (like.fd < 0 || traces::IdentityOf(like.st) != traces::IdentityOf(e.seen)) {
+            const int error = like.fd < 0 ? like.error : EIO;
+            like.Close();
+            return Fail(ChangedSinceStaged(e).value_or(Refused(path, error, e.seen)));
+        }
+        // The new file keeps everything of the old one's that lets its
+        // users in.
+        contents.mode = e.seen.st_mode & 07777;
+        e.owner = traces::OwnerOf(e.seen);
+        contents.attributes = true;
+        if (keepRest) contents.restOf = like.fd;
+    } else if (model_) {
+        contents.mode = model_->st.st_mode & 07777;
+        e.owner = traces::OwnerOf(model_->st);
+        like = traces::OpenTrace(model_->place);
+        if (traces::IdentityOf(like.st) != traces::IdentityOf(model_->st)) like.Close();
+    } else {
+        e.owner = FolderOwnerFor(target.folder);
     }
+    contents.like = like.fd;
     contents.owner = e.owner;
-    if (keepRest) contents.restOf = e.target;
-    const auto temp = traces::WriteLocked(FolderOf(e.target), contents, e.tempLock, path, problem_);
+    const auto temp = traces::WriteLocked(target.folder, contents, e.tempLock, path, problem_);
+    like.Close();
     if (!temp) return false;
-    e.temp = *temp;
+    e.temp = temp->Path();
     // A new file is born with the umask's permissions.
-    e.mode = contents.mode.value_or(Files().Status(e.tempLock, st) == 0 ? st.st_mode & 07777 : 0600);
+    struct stat made {};
+    const bool madeKnown = Files().Status(e.tempLock, made) == 0;
+    e.mode = contents.mode.value_or(madeKnown ? made.st_mode & 07777 : 0600);
+    // Where the saver could not give the new file the old one's owner or
+    // group, renaming it over the old one would take the file from whoever
+    // it lets in: its new contents go over the old file itself.
+    if (e.existed && madeKnown) e.inPlace = made.st_uid != e.seen.st_uid || made.st_gid != e.seen.st_gid;
     staged_.push_back(std::move(e));
     return true;
 }
 
 bool StagedFiles::Abort(std::optional<FileProblem> problem) {
     if (problem) problem_ = std::move(problem);
-    if (!journal_.empty()) {
+    if (journal_) {
         // The same roll-back a recovery runs: what it cannot do now, the
         // journal keeps for the next one.
-        traces::RollBack(JournalEntries(), journal_, traces::ItsSave(JournalEntries()));
+        traces::RollBack(JournalEntries(), *journal_, traces::ItsSave(JournalEntries()));
     } else {
-        for (const Entry& e : staged_) Files().Unlink(e.temp);
+        for (const Entry& e : staged_) Files().UnlinkAt(e.Temp().At(), e.Temp().name);
         RemoveMarkersHeld();
     }
     Release();
@@ -177,26 +222,25 @@ bool StagedFiles::Abort(std::optional<FileProblem> problem) {
 }
 
 void StagedFiles::RemoveMarkersHeld() {
-    for (const HeldMarker& m : markers_) Files().Unlink(m.path);
+    for (const HeldMarker& m : markers_) Files().UnlinkAt(m.place.At(), m.place.name);
 }
 
-bool StagedFiles::PlaceMarkers(const std::string& journal) {
+bool StagedFiles::PlaceMarkers(const Place& journal) {
     // In the one order every save takes them, so two saves of one set that
     // cannot hold its folders do not each wait for the other's.
     std::vector<std::pair<std::pair<traces::Identity, std::string>, const Entry*>> order;
-    for (const Entry& e : staged_)
-        order.push_back({{traces::IdentityOf(FolderOf(e.target)), traces::NameOf(e.target)}, &e});
+    for (const Entry& e : staged_) order.push_back({{traces::IdentityOf(e.folder), e.Target().name}, &e});
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const auto deadline = LockDeadline();
     for (const auto& [key, e] : order) {
-        HeldMarker m{traces::MarkerOf(e->target), -1};
-        if (auto p = traces::PlaceMarker(e->target, journal, e->mode, e->owner, m.lock, deadline, named_))
+        HeldMarker m{traces::MarkerOf(e->Target()), -1};
+        if (auto p = traces::PlaceMarker(e->Target(), journal, e->mode, e->owner, m.lock, deadline, named_, folders_))
             return Fail(std::move(*p));
         markers_.push_back(std::move(m));
     }
-    std::set<std::string> folders;
-    for (const HeldMarker& m : markers_) folders.insert(FolderOf(m.path));
-    for (const std::string& folder : folders) traces::SyncFolder(folder);
+    std::map<std::string, Folder> folders;
+    for (const HeldMarker& m : markers_) folders.emplace(m.place.folder->path(), m.place.folder);
+    for (const auto& [path, folder] : folders) traces::SyncFolder(folder);
     return true;
 }
 
@@ -211,11 +255,12 @@ bool StagedFiles::StillAsStaged() {
         if (auto changed = ChangedSinceStaged(e)) return Fail(std::move(*changed));
         e.hadOld = e.existed;
         if (!e.hadOld) continue;
-        if (auto p = ReplaceProblemOf(e.path, e.target, e.seen)) return Fail(std::move(*p));
+        if (auto p = ReplaceProblemOf(e.path, e.Target(), e.seen)) return Fail(std::move(*p));
         e.oldOwner = e.seen.st_uid;
+        e.oldFile = traces::IdentityOf(e.seen);
         // What the old file holds, read from the very file checked.
-        traces::TraceFile old = traces::OpenTrace(e.target);
-        const bool same = old.fd >= 0 && old.st.st_dev == e.seen.st_dev && old.st.st_ino == e.seen.st_ino;
+        traces::TraceFile old = traces::OpenTrace(e.Target());
+        const bool same = old.fd >= 0 && traces::IdentityOf(old.st) == *e.oldFile;
         if (same) e.old = traces::FingerprintOfOpen(old.fd);
         const int error = old.fd < 0 ? old.error : EIO;
         old.Close();
@@ -228,89 +273,128 @@ bool StagedFiles::StillAsStaged() {
 bool StagedFiles::CommitOne(Entry& e) {
     if (auto changed = ChangedSinceStaged(e)) return Abort(std::move(changed));
     // Renaming over the old file replaces it at one instant.
-    if (Files().Rename(e.temp, e.target) != 0) {
+    const Place temp = e.Temp(), target = e.Target();
+    if (Files().RenameAt(temp.At(), temp.name, target.At(), target.name) != 0) {
         const int error = errno;
         return Abort(ChangedSinceStaged(e).value_or(ProblemOf(e.path, error)));
     }
-    traces::SyncFolder(FolderOf(e.target));
+    traces::SyncFolder(e.folder);
     Release();
     return true;
 }
 
-bool StagedFiles::WriteJournal(const std::string& journal) {
+bool StagedFiles::WriteOver(const Entry& e) {
     FileSystem& fs = Files();
-    const std::string folder = FolderOf(journal);
-    const std::vector<uint8_t> bytes = traces::EncodeJournal(JournalEntries(), folder, traces::ThisWriter());
+    const Place target = e.Target();
+    traces::TraceFile fresh = traces::OpenTrace(e.Temp());
+    int error = fresh.fd < 0 ? EIO : 0;
+    int fd = -1;
+    if (!error) {
+        fd = fs.OpenAt(target.At(), target.name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0);
+        if (fd < 0) error = errno;
+    }
+    // Only the very file the journal records as the old one is written over.
+    struct stat st {};
+    const bool same = fd >= 0 && fs.Status(fd, st) == 0 && traces::IdentityOf(st) == traces::IdentityOf(e.seen);
+    if (same) {
+        error = traces::CopyOver(fresh.fd, fd);
+        if (!error && fs.Sync(fd) != 0) error = errno;
+    }
+    if (fd >= 0) fs.Close(fd);
+    fresh.Close();
+    if (same && !error) return true;
+    if (fd >= 0 && !same) return Abort(ChangedSinceStaged(e).value_or(ProblemOf(e.path, EIO)));
+    // Where even that cannot be done (a file only its owner may change so),
+    // the save is refused, naming him.
+    return Abort(Refused(e.path, error, e.seen));
+}
+
+bool StagedFiles::WriteJournal(const Place& journal) {
+    FileSystem& fs = Files();
+    const std::vector<uint8_t> bytes =
+        traces::EncodeJournal(JournalEntries(), journal.folder->path(), traces::ThisWriter());
     // Whoever may read a file of the set may read the journal, which says
     // whether the set stands whole, whatever the umask; and it is the set's
     // owner's, whose program finishes a save cut short.
     mode_t mode = 0600;
     for (const Entry& e : staged_) mode |= e.mode & 0044;
+    const std::optional<traces::Owner> owner =
+        model_ ? std::optional(traces::OwnerOf(model_->st)) : staged_.front().owner;
     // Written whole under a temporary name and renamed: a journal that exists
     // is complete, and locked from its first instant.
-    const auto temp = traces::WriteLocked(folder, {bytes, std::nullopt, mode, setOwner_}, journalLock_,
+    const auto temp = traces::WriteLocked(journal.folder, {bytes, -1, mode, owner}, journalLock_,
                                           staged_.front().path, problem_);
     if (!temp) return false;
-    if (fs.Rename(*temp, journal) != 0) {
+    if (fs.RenameAt(temp->At(), temp->name, journal.At(), journal.name) != 0) {
         Fail(TraceInTheWay(journal, "its record", named_, errno));
-        fs.Unlink(*temp);
+        fs.UnlinkAt(temp->At(), temp->name);
         CloseLock(journalLock_);
         return false;
     }
     journal_ = journal;
-    traces::SyncFolder(folder);
+    traces::SyncFolder(journal.folder);
     return true;
 }
 
 bool StagedFiles::Commit() {
     problem_.reset();
     if (staged_.empty()) return true;
-    if (staged_.size() == 1) return CommitOne(staged_.front());
+    // A file written over in place needs the journal: a kill half-way must
+    // leave its old contents to put back.
+    if (staged_.size() == 1 && !staged_.front().inPlace) return CommitOne(staged_.front());
     FileSystem& fs = Files();
     // Named now, so the markers can name it before it exists: a marker
     // whose journal never came left nothing to undo.
-    const std::string journal = traces::NewName(FolderOf(staged_.front().target), traces::Kind::Journal);
+    const Place journal = traces::NewName(staged_.front().folder, traces::Kind::Journal);
     if (!PlaceMarkers(journal)) return Abort(std::nullopt);
     // The journal names only what was checked: every file is still the one
     // staged over, and what it holds is known.
     if (!StillAsStaged()) return Abort(std::nullopt);
-    std::set<std::string> folders;
+    std::map<std::string, Folder> folders;
     for (Entry& e : staged_) {
-        folders.insert(FolderOf(e.target));
-        e.backup = traces::NewName(FolderOf(e.target), traces::Kind::Backup);
+        folders.emplace(e.folder->path(), e.folder);
+        e.backup = traces::NewName(e.folder, traces::Kind::Backup).Path();
         // What the old and the new file hold tells a recovery which of them
         // stands in the file's place.
         std::optional<FileProblem> unread;
-        e.fresh = traces::FingerprintOf(e.temp, unread);
+        e.fresh = traces::FingerprintOf(e.Temp(), unread);
         if (unread) return Abort(FileProblem{unread->kind, e.path, unread->reason});
     }
     if (!WriteJournal(journal)) return Abort(std::nullopt);
 
-    // Every old file gets a second name before any new one goes in, so each
-    // name of the set always holds a whole file.
+    // Every old file gets a second name (or a copy) before any new one goes
+    // in, so each name of the set always holds a whole file.
     for (Entry& e : staged_)
-        if (e.hadOld)
-            if (auto p = traces::KeepOld(e.target, e.backup, e.path))
-                return Abort(traces::Exists(e.backup) ? TraceInTheWay(e.backup, "the old file", e.path, EEXIST)
-                                                      : std::move(*p));
-    for (const std::string& folder : folders) traces::SyncFolder(folder);
+        if (e.hadOld) {
+            const auto keeping = e.inPlace ? traces::Keeping::Copy : traces::Keeping::SecondName;
+            if (auto p = traces::KeepOld(e.Target(), e.Backup(), e.path, keeping))
+                return Abort(traces::Exists(e.Backup()) ? TraceInTheWay(e.Backup(), "the old file", e.path, EEXIST)
+                                                        : std::move(*p));
+        }
+    for (const auto& [path, folder] : folders) traces::SyncFolder(folder);
 
-    for (Entry& e : staged_)
-        if (fs.Rename(e.temp, e.target) != 0) {
+    for (Entry& e : staged_) {
+        if (e.inPlace) {
+            if (!WriteOver(e)) return false;
+            continue;
+        }
+        const Place temp = e.Temp(), target = e.Target();
+        if (fs.RenameAt(temp.At(), temp.name, target.At(), target.name) != 0) {
             const int error = errno;
             return Abort(ChangedSinceStaged(e).value_or(ProblemOf(e.path, error)));
         }
+    }
 
     // The commit point: from here on an interrupted save is finished, not undone.
-    const std::string committed = traces::Renamed(journal_, traces::Kind::Committed);
-    if (fs.Rename(journal_, committed) != 0)
+    const Place committed = traces::Renamed(*journal_, traces::Kind::Committed);
+    if (fs.RenameAt(journal_->At(), journal_->name, committed.At(), committed.name) != 0)
         return Abort(TraceInTheWay(committed, "its record", named_, errno));
     journal_ = committed;
-    for (const std::string& folder : folders) traces::SyncFolder(folder);
+    for (const auto& [path, folder] : folders) traces::SyncFolder(folder);
 
     // What cannot be removed now stays in the committed journal, for a
     // later save or load to remove.
-    traces::RollForward(JournalEntries(), journal_, traces::ItsSave(JournalEntries()));
+    traces::RollForward(JournalEntries(), *journal_, traces::ItsSave(JournalEntries()));
     Release();
     return true;
 }
@@ -321,9 +405,10 @@ void StagedFiles::Release() {
     markers_.clear();
     CloseLock(journalLock_);
     staged_.clear();
-    journal_.clear();
+    journal_.reset();
     reserved_.clear();
     named_.clear();
+    model_.reset();
     locks_.ReleaseAll();
 }
 

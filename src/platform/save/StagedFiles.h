@@ -4,32 +4,41 @@
 // folder holds either every old file or every new one, and every name of the
 // set holds a whole file at every instant.
 //
-// A save holds the folder of each file it stages exclusively
+// A save reaches each file's folder once (platform/OpenFolder.h: a symbolic
+// link anywhere on a path is followed only when it is the user's own or the
+// superuser's) and takes every later step relative to the folder reached. It
+// holds the folder of each file it stages exclusively
 // (platform/save/FolderLocks.h) from its first Stage there until it ends, and
 // finishes first any save cut short that touches the file
-// (platform/save/SaveRecovery.h). Stage resolves the path (absolute, symbolic
-// links followed) and writes the file in full to a temporary file with a
-// short name in the folder of the file it replaces, and syncs it. Commit then
-// puts a marker beside each file (platform/save/SaveMarkers.h), waiting while
-// another save's stands there, records the set in a journal beside the first
-// file (with fingerprints of each old and new file), keeps each old file
-// under a backup name (a hard link, or a copy where the file system has
+// (platform/save/SaveRecovery.h). Stage writes the file in full to a
+// temporary file with a short name in the folder of the file it replaces,
+// and syncs it. Commit then puts a marker beside each file
+// (platform/save/SaveMarkers.h), waiting while another save's stands there,
+// records the set in a journal beside the first file (with fingerprints of
+// each old and new file, and which file each old one is), keeps each old
+// file under a backup name (a hard link, or a copy where the file system has
 // none), renames each new one over its old one, marks the journal committed,
 // and only then deletes the backups, the journal and last the markers. A
 // failure before that mark puts the old files back the way a recovery would.
 // Whether every file may be replaced (a shared folder lets only a file's
 // owner replace it) is known before anything is written, and before the
 // journal is written each file is checked to be the one that was (no file
-// appeared, went or changed hands meanwhile). Every new file keeps the old
-// one's permissions, owner and group (a new file of the set those of the
-// set's first file), where the saver may give them: a run as the superuser
-// does not take a user's files from him. The traces of a save belong to
-// whom the files they stand for belong. A symbolic link another user put at
-// a name of the set is not followed (LinkNotFollowed). The
-// saving process also holds a lock on its journal, markers and temporary
-// files for as long as the save runs. A folder that cannot be held (one the
-// user may write but not list) is still saved into: its markers keep the
-// save apart from others and tell it of a save of its files cut short.
+// appeared, went or changed hands meanwhile).
+//
+// A save keeps whatever lets each user into a file: every new file is given
+// the old one's owner, group, permissions, access control list and extended
+// attributes before it goes in. Where the saver cannot give it the owner or
+// group (another user's file he may write), the new contents are written
+// over the old file itself instead, under the journal, with a copy of the
+// old contents kept aside first: the file stays the file it was. A file new
+// to the set takes the owner, group and permissions of the set's first file
+// that exists; one with nothing to take them from, made by the superuser in
+// a folder that is not the superuser's, those of the folder. The traces of
+// a save belong to whom the files they stand for belong. The saving process
+// also holds a lock on its journal, markers and temporary files for as long
+// as the save runs. A folder that cannot be held (one the user may write but
+// not list) is still saved into: its markers keep the save apart from others
+// and tell it of a save of its files cut short.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -55,12 +64,13 @@ public:
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
 
-    // Holds the folders of every file of the set at once (in the one order
-    // every save takes them, so two saves cannot wait on each other) and
-    // finishes the saves cut short that touch them, before anything is
-    // staged. Optional: Stage does the same for its own file. False when
-    // another program keeps a folder busy, or a save of one of the files
-    // that was cut short cannot be finished.
+    // Reaches the files of the set (platform/OpenFolder.h), holds their
+    // folders at once (in the one order every save takes them, so two saves
+    // cannot wait on each other) and finishes the saves cut short that touch
+    // them, before anything is staged. Optional: Stage does the same for its
+    // own file. False when a link on a path is not followed, another program
+    // keeps a folder busy, or a save of one of the files that was cut short
+    // cannot be finished.
     bool Reserve(std::span<const std::string> paths);
 
     // Writes `data` beside `path`; false when it cannot be written, when the
@@ -90,13 +100,21 @@ private:
         struct stat seen {};
         bool existed = false;
     };
+    // A file of the set that exists, whose owner, group and permissions a
+    // file new to the set takes.
+    struct Model {
+        Place place;
+        struct stat st {};
+    };
     bool Hold(const std::vector<std::string>& named);
     bool StageFile(const std::string& path, std::span<const uint8_t> data, bool keepRest);
     bool CommitOne(Entry& e);
     // Whether every file still is the one staged over, and what it holds.
     bool StillAsStaged();
-    bool PlaceMarkers(const std::string& journal);
-    bool WriteJournal(const std::string& journal);
+    bool PlaceMarkers(const Place& journal);
+    bool WriteJournal(const Place& journal);
+    // Writes the new contents over the old file itself.
+    bool WriteOver(const Entry& e);
     void RemoveMarkersHeld();
     std::vector<traces::JournalEntry> JournalEntries() const;
     void Release();
@@ -107,18 +125,20 @@ private:
     bool Abort(std::optional<FileProblem> problem);
 
     struct HeldMarker {
-        std::string path;
+        Place place;
         int lock = -1;
     };
 
     std::vector<Entry> staged_;
     std::vector<HeldMarker> markers_;
-    std::string journal_;
+    std::optional<Place> journal_;
     int journalLock_ = -1;
     std::string named_;  // the first file named, for messages about the whole set
-    std::optional<traces::Owner> setOwner_;  // of the first file named, when it exists
+    std::optional<Model> model_;
+    Folders folders_;
     FolderLocks locks_;
-    std::vector<std::string> reserved_;  // targets whose folders are held and recovered
+    // The files reached and recovered: as named, and where they are.
+    std::vector<std::pair<std::string, Place>> reserved_;
     std::optional<FileProblem> problem_;
 };
 
@@ -127,9 +147,9 @@ private:
 // nor a file the user may not write: one whose open for writing would fail,
 // or that has no write permission for anyone (which holds for the superuser
 // too, whom the system would let write it), or another user's in a shared
-// folder (StickyFolderLets); nor a file reached through another user's link
-// (LinkNotFollowed). A refusal names the file's owner where he is not the
-// user.
+// folder (StickyFolderLets); nor a file reached through a link the walk
+// does not follow (LinkNotFollowed). A refusal names the file's owner where
+// he is not the user.
 std::optional<FileProblem> ReplaceProblem(const std::string& path);
 
 // True for the names this file layer gives its temporary files, backups,

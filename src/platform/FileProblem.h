@@ -1,0 +1,23 @@
+#pragma once
+// Why a file could not be read or written, as every file call of the
+// program reports it.
+#include <string>
+
+namespace platform {
+
+// Why a file could not be read or written: which file, and the system's
+// reason as it words it ("No space left on device").
+struct FileProblem {
+    enum class Kind { Missing, TooLong, Failed };
+    Kind kind = Kind::Failed;
+    std::string path;
+    std::string reason;
+
+    // "<path>: <reason>", the line a message shows under its own text.
+    std::string Text() const { return path + ": " + reason; }
+};
+
+// A problem from the errno of a failed call.
+FileProblem ProblemOf(const std::string& path, int error);
+
+}  // namespace platform
