@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "ChildProcess.h"
@@ -27,7 +29,17 @@
 #include "platform/save/Ownership.h"
 #include "platform/save/SaveRecovery.h"
 #include "platform/save/SaveTraces.h"
+#include "platform/save/SaveWriter.h"
 #include "platform/save/StagedFiles.h"
+
+namespace platform::traces {
+
+// A failed check names the state it met.
+static void PrintTo(WriterState state, std::ostream* os) {
+    *os << (state == WriterState::Gone ? "Gone" : state == WriterState::Running ? "Running" : "Unknown");
+}
+
+}  // namespace platform::traces
 
 namespace {
 
@@ -380,22 +392,117 @@ struct RecordedWriter {
     ~RecordedWriter() { platform::traces::SetThisWriter(previous); }
 };
 
+// This process as it reads itself on a machine where it can read every id:
+// its own process id and start, with ids of the test's making, so that what
+// the test gives a writer of this machine or of another is the same here as
+// anywhere.
+platform::traces::Writer ThisProcessOnVm() {
+    platform::traces::Writer me = platform::traces::ThisProcess();
+    me.host = "vm";
+    me.machine = "9a1f3c5e7b2d4f60818293a4b5c6d7e8";
+    me.boot = "3c2b1a09-this-boot";
+    me.processes = "pid:[4026531836]";
+    return me;
+}
+
+// The id of a process of this boot that has ended.
+long EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child ? child : 0;
+}
+
+// Where the file system keeps no locks, a journal's writer counts as gone
+// only where this process can tell it has ended: a process of its boot that
+// no longer runs, or any process of an earlier boot of this machine, which
+// may come back under a new host name or a new machine id, though hardly
+// both. A boot that either side cannot read may be this one; a process of
+// another process id space or another machine cannot be looked up. A
+// message names this machine as this machine, whatever ids it had then.
+TEST(FolderReach, AJournalsWriterCountsAsGoneOnlyWhereThisProcessCanTellItHasEnded) {
+    using platform::traces::WriterState;
+    const platform::traces::Writer here = ThisProcessOnVm();
+    const long ended = EndedProcess();
+    ASSERT_GT(ended, 0);
+    struct Case {
+        const char* what;
+        std::function<void(platform::traces::Writer& recorded, platform::traces::Writer& self)> differ;
+        WriterState state;
+        std::string machine;  // as a message names the writer's
+    };
+    const Case cases[] = {
+        {"this process", [](auto&, auto&) {}, WriterState::Running, "this machine"},
+        {"an earlier boot, the machine since named anew",
+         [](auto& recorded, auto&) { recorded.boot = "0b5e1c7a-earlier-boot", recorded.host = "vm-old"; },
+         WriterState::Gone, "this machine"},
+        {"an earlier boot, the machine's id since made anew",
+         [](auto& recorded, auto&) {
+             recorded.boot = "0b5e1c7a-earlier-boot", recorded.machine = "1e2d3c4b5a69788796a5b4c3d2e1f0a9";
+         },
+         WriterState::Gone, "this machine"},
+        {"another machine",
+         [](auto& recorded, auto&) {
+             recorded.boot = "7e1f2a3b-another-boot", recorded.machine = "5d0c6f0e2a3b4c5d6e7f8091a2b3c4d5",
+             recorded.host = "vm2";
+         },
+         WriterState::Unknown, "the machine vm2"},
+        {"another machine, where neither has a lasting id or a host name",
+         [](auto& recorded, auto& self) {
+             recorded.boot = "7e1f2a3b-another-boot", recorded.machine = recorded.host = "";
+             self.machine = self.host = "";
+         },
+         WriterState::Unknown, "another machine"},
+        {"this process, which cannot read its boot", [](auto&, auto& self) { self.boot = ""; },
+         WriterState::Unknown, "this machine"},
+        {"an earlier boot, where this process cannot read its own",
+         [](auto& recorded, auto& self) { recorded.boot = "0b5e1c7a-earlier-boot", self.boot = ""; },
+         WriterState::Unknown, "this machine"},
+        {"a record without its boot, of a process that has ended",
+         [&](auto& recorded, auto&) { recorded.boot = "", recorded.pid = ended; }, WriterState::Unknown,
+         "this machine"},
+        {"this boot, a process that has ended", [&](auto& recorded, auto&) { recorded.pid = ended; },
+         WriterState::Gone, "this machine"},
+        {"this boot, this process's id, started at another time", [](auto& recorded, auto&) { ++recorded.started; },
+         WriterState::Gone, "this machine"},
+        {"this boot, another process id space, a process that has ended",
+         [&](auto& recorded, auto&) { recorded.processes = "pid:[4026532999]", recorded.pid = ended; },
+         WriterState::Unknown, "this machine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::traces::Writer recorded = here, self = here;
+        c.differ(recorded, self);
+        const platform::traces::ScopedThisProcess reads(self);
+        EXPECT_EQ(platform::traces::StateOf(recorded), c.state);
+        EXPECT_EQ(platform::traces::MachineOf(recorded), c.machine);
+        EXPECT_EQ(platform::traces::OnThisMachine(recorded), c.machine == "this machine");
+    }
+}
+
 // Where the file system keeps no locks, only what a journal records of the
 // program that wrote it tells a save under way from a dead one. A save whose
 // program is known to have ended is finished by the next load as where
 // locks tell: the load reads one whole set, old or, once committed, new,
 // leaves nothing of the save its journal records, and the next save goes
-// through. One whose program may still run on another machine is left as
-// it stands: the load reads the set only where it stands whole, and
-// otherwise names the machine where the file is to be opened to finish it;
-// it never advises a save, which is refused as well.
+// through. One whose program may still run is left as it stands: the load
+// reads the set only where it stands whole, and otherwise names the program
+// and where the file is to be opened to finish it; it never advises a save,
+// which is refused as well.
 TEST(FolderReach, WhereTheFileSystemKeepsNoLocksASaveKilledAtAnyStepLocksNothingOut) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
     const std::function<void(FaultyFileSystem&)> noLocks = [](FaultyFileSystem& faults) { faults.NoLocks(); };
-    const platform::traces::Writer here = platform::traces::ThisWriter();
+    const platform::traces::Writer here = ThisProcessOnVm();
+    platform::traces::Writer bootUnread = here;
+    bootUnread.boot = "";
+    platform::traces::Writer ended = here;
+    ended.pid = EndedProcess();
+    ASSERT_GT(ended.pid, 0);
     platform::traces::Writer earlierBoot = here;
     earlierBoot.boot = "0b5e1c7a-earlier-boot";
+    platform::traces::Writer renamed = earlierBoot;
+    renamed.host = "vm-old";
     platform::traces::Writer elsewhere = here;
     elsewhere.host = "vm2";
     elsewhere.machine = "5d0c6f0e2a3b4c5d6e7f8091a2b3c4d5";
@@ -404,19 +511,29 @@ TEST(FolderReach, WhereTheFileSystemKeepsNoLocksASaveKilledAtAnyStepLocksNothing
     struct Case {
         const char* what;
         const platform::traces::Writer* writer;  // nothing: the killed process, whose start the seam changed
-        bool finished;
+        const platform::traces::Writer* self;    // this process as it reads itself
+        std::string mayStillRun;                 // what a load is told after the journal's name; "": finished
     };
-    std::vector<Case> cases{{"this process, ended", nullptr, true},
-                            {"a process on another machine", &elsewhere, false}};
-    // Without a lasting id, an earlier boot of this machine cannot be told
-    // from another machine's.
-    if (!here.machine.empty()) cases.push_back({"a process of an earlier boot of this machine", &earlierBoot, true});
-    const std::string mayStillRun = ": A save of a.fre, a.ted, a.dat by process 4321 on the machine vm2 may still be "
-                                    "under way, and this file system keeps no locks that would tell; once that "
-                                    "program has ended, open the file on the machine vm2 to finish the save";
+    const auto mayStillRun = [](const std::string& writer, const std::string& there) {
+        return ": A save of a.fre, a.ted, a.dat by " + writer +
+               " may still be under way, and this file system keeps no locks that would tell; once that program "
+               "has ended, open the file " + there + " to finish the save";
+    };
+    const Case cases[] = {
+        {"this process, ended", nullptr, &here, ""},
+        {"a process of this boot that has ended", &ended, &here, ""},
+        {"a process of an earlier boot of this machine", &earlierBoot, &here, ""},
+        {"a process of an earlier boot of this machine, since named anew", &renamed, &here, ""},
+        {"a process on another machine", &elsewhere, &here,
+         mayStillRun("process 4321 on the machine vm2", "on the machine vm2")},
+        // Its boot may be this one.
+        {"this process, ended, which cannot read its boot", nullptr, &bootUnread,
+         mayStillRun("process " + std::to_string(::getpid()) + " on this machine", "where that program ran")},
+    };
     for (const Case& c : cases)
         for (int n = 1;; ++n) {
             SCOPED_TRACE(std::string("save of ") + c.what + " killed after step " + std::to_string(n));
+            const platform::traces::ScopedThisProcess reads(*c.self);
             set.Reset('o');
             bool reached = false;
             {
@@ -429,10 +546,10 @@ TEST(FolderReach, WhereTheFileSystemKeepsNoLocksASaveKilledAtAnyStepLocksNothing
             const FolderContents left = Contents(dir);
             const std::string journal = JournalIn(dir.path());
             const std::string loaded = set.Load();
-            if (!c.finished) {
+            if (!c.mayStillRun.empty()) {
                 EXPECT_EQ(Contents(dir), left);
                 if (journal.ends_with(".jnl") && WithoutTraces(left) != set.Version('o'))
-                    EXPECT_EQ(loaded, "refused: " + dir.file(journal) + mayStillRun);
+                    EXPECT_EQ(loaded, "refused: " + dir.file(journal) + c.mayStillRun);
                 else
                     EXPECT_EQ(loaded, set.Loaded(WithoutTraces(left) == set.Version('n') ? 'n' : 'o'));
                 // A save is refused as well while the journal stands, and
@@ -441,7 +558,7 @@ TEST(FolderReach, WhereTheFileSystemKeepsNoLocksASaveKilledAtAnyStepLocksNothing
                 if (journal.empty()) {
                     EXPECT_EQ(saved, "");
                 } else {
-                    EXPECT_TRUE(saved.ends_with(mayStillRun.substr(mayStillRun.find(" by process")))) << saved;
+                    EXPECT_TRUE(saved.ends_with(c.mayStillRun.substr(c.mayStillRun.find(" by process")))) << saved;
                     EXPECT_EQ(Contents(dir), left);
                 }
                 continue;

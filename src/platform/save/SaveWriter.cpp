@@ -17,6 +17,7 @@ namespace platform::traces {
 namespace {
 
 const Writer* installed = nullptr;
+const Writer* self = nullptr;
 
 std::string Trimmed(std::string text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
@@ -95,21 +96,32 @@ bool IsHostName(std::string_view name) {
     });
 }
 
-bool SameBoot(const Writer& a, const Writer& b) { return !a.boot.empty() && a.boot == b.boot; }
+bool Shared(const std::string& a, const std::string& b) { return !a.empty() && a == b; }
 
+// A boot is one machine's. Between boots either of its ids may change (a
+// host name given by the network, a machine id made at every boot), hardly
+// both at once; two machines of one name that share a folder without locks
+// cannot be told apart anyway.
 bool SameMachine(const Writer& a, const Writer& b) {
-    return SameBoot(a, b) || (!a.machine.empty() && a.machine == b.machine && a.host == b.host);
+    return Shared(a.boot, b.boot) || Shared(a.machine, b.machine) || Shared(a.host, b.host);
 }
 
 }  // namespace
 
-Writer ThisWriter() { return installed ? *installed : RealWriter(); }
+Writer ThisProcess() { return self ? *self : RealWriter(); }
+
+const Writer* SetThisProcess(const Writer* process) { return std::exchange(self, process); }
+
+Writer ThisWriter() { return installed ? *installed : ThisProcess(); }
 
 const Writer* SetThisWriter(const Writer* writer) { return std::exchange(installed, writer); }
 
 WriterState StateOf(const Writer& writer) {
-    const Writer me = RealWriter();
-    if (!SameBoot(writer, me)) return SameMachine(writer, me) ? WriterState::Gone : WriterState::Unknown;
+    const Writer me = ThisProcess();
+    // A boot that one side cannot read may be this one, whose processes the
+    // writer's may be: nothing says the writer has ended.
+    if (writer.boot.empty() || me.boot.empty()) return WriterState::Unknown;
+    if (writer.boot != me.boot) return SameMachine(writer, me) ? WriterState::Gone : WriterState::Unknown;
     // Another process id space of the same boot (another container) has
     // processes of its own under the same ids.
     if (writer.processes.empty() || writer.processes != me.processes || writer.pid <= 0) return WriterState::Unknown;
@@ -121,7 +133,7 @@ WriterState StateOf(const Writer& writer) {
     return started && *started != writer.started ? WriterState::Gone : WriterState::Running;
 }
 
-bool OnThisMachine(const Writer& writer) { return SameMachine(writer, RealWriter()); }
+bool OnThisMachine(const Writer& writer) { return SameMachine(writer, ThisProcess()); }
 
 std::string MachineOf(const Writer& writer) {
     if (OnThisMachine(writer)) return "this machine";

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Seam.h"
+
 namespace platform::traces {
 
 struct Writer {
@@ -21,7 +23,15 @@ struct Writer {
     bool operator==(const Writer&) const = default;
 };
 
-// This process, or the one a test installed.
+// This process as it reads itself (an id it cannot read is empty), which a
+// journal's record is weighed against; or what a test installed in its place.
+Writer ThisProcess();
+// Installs what this process reads of itself (nullptr: what the system says
+// again); returns the previous one.
+const Writer* SetThisProcess(const Writer* process);
+using ScopedThisProcess = Scoped<&SetThisProcess>;
+
+// The writer a save records: this process, or the one a test installed.
 Writer ThisWriter();
 // Installs the writer a save records (nullptr: this process again); returns
 // the previous one.
@@ -30,13 +40,16 @@ const Writer* SetThisWriter(const Writer* writer);
 enum class WriterState {
     Gone,     // the process has ended: a boot of this machine that is over, or no such process in this one
     Running,  // a process of this machine's boot with that id and start runs
-    Unknown,  // another machine, or a process this one cannot look up
+    Unknown,  // another machine, a boot one side cannot read, or a process this one cannot look up
 };
 WriterState StateOf(const Writer& writer);
 
-// Whether the writer ran on this machine, in this boot or an earlier one.
+// Whether the writer ran on this machine, in this boot or an earlier one: a
+// boot of this machine comes back under the same lasting id or the same
+// host name, though a name given by the network or an id made at every boot
+// may change.
 bool OnThisMachine(const Writer& writer);
-// "process 1234 on this machine", "process 1234 on vm2".
+// "process 1234 on this machine", "process 1234 on the machine vm2".
 std::string Described(const Writer& writer);
 // The host as a message names it: this machine's own, or "the machine
 // vm2".
