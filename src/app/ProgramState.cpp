@@ -2,6 +2,7 @@
 
 #include "core/FactoryDataHooks.h"
 #include "core/LangText.h"
+#include "core/SettingsFileProblems.h"
 #include "core/SharedState.h"
 #include "link/FactorySteps.h"
 #include "link/SessionHooks.h"
@@ -13,6 +14,7 @@
 void ResetProgramState() {
     ResetSharedState();
     ResetLangTextCache();
+    ResetNotStoredFiles();
     FactoryHooks() = {};
     ResetSessionLink();
     ResetFactorySteps();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/SettingsFileProblems.h"
 #include "core/SharedState.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeFile.h"
@@ -33,5 +34,7 @@ void LoadBatchFun() {
 }
 
 bool SaveBatchFun() {
-    return !platform::WriteFileHead(BatchFunPath(), std::span<const uint8_t>(BatchFunFlag).first(kBatchFunCount));
+    const auto path = BatchFunPath();
+    return SettingsStored("The batch editor's choice of items", path,
+                          platform::WriteFileHead(path, std::span<const uint8_t>(BatchFunFlag).first(kBatchFunCount)));
 }

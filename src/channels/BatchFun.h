@@ -10,9 +10,10 @@ void DefaultBatchFun();
 // 1 when the flag byte is not 0, else 0.
 int16_t IsBatchFunOn(uint8_t flag);
 // Reads the flags from BatchFun.ini (then clears flag 20), or sets the
-// defaults and creates the file when there is none. Never reports a failure.
+// defaults and creates the file (SaveBatchFun) when there is none.
 void LoadBatchFun();
 // Writes the flags as the file's first 21 bytes, keeping any bytes after
 // them. Returns false when the file could not be written, and false without
-// writing when the existing file cannot be read.
+// writing when the existing file cannot be read; either is said
+// (core/SettingsFileProblems.h), once in a run.
 bool SaveBatchFun();

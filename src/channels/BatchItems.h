@@ -55,6 +55,6 @@ std::span<const ControlRef> BatchItemControls(int box);
 
 // The click rule of box Check2(box) now holding `value` (0 or 1): the box's
 // flag takes the value (the talk-around box changes none) and BatchFun.ini
-// is rewritten. A file that cannot be written is no error: the flags in
-// memory keep their new values.
+// is rewritten. A file that cannot be written is said the first time only
+// (SaveBatchFun), and the flags in memory keep their new values.
 void SetBatchItemFromBox(int box, int value);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/BandPlan.h"
+#include "core/SettingsFileProblems.h"
 #include "core/SharedState.h"
 #include "core/StartupState.h"
 #include "platform/Locale.h"
@@ -21,6 +22,10 @@ constexpr std::size_t kSettingRecordSize = 8;
 
 std::string SetupPath() { return platform::BesideProgram("language/mysetup.ini"); }
 std::string SettingPath() { return platform::BesideProgram("Setting.ini"); }
+
+// What the user is told could not be stored in each file.
+constexpr std::string_view kSetupStored = "The port and first-run settings";
+constexpr std::string_view kSettingStored = "The radio's feature flags";
 
 std::string Trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -94,7 +99,7 @@ void LoadSettingFile() {
     const auto path = SettingPath();
     const platform::FileBytes data = platform::ReadFileHead(path, kSettingRecordSize);
     if (!data.ok() && data.problem->kind == platform::FileProblem::Kind::Missing) {
-        platform::WriteFileAtomically(path, {});
+        SettingsStored(kSettingStored, path, platform::ReplaceFile(path, {}));
         return;
     }
     if (!data.ok() || data.bytes.size() < kSettingRecordSize) return;  // reads as zeros
@@ -112,7 +117,8 @@ bool SaveSettingFile() {
         record[2 * i] = static_cast<uint8_t>(v & 0xFF);
         record[2 * i + 1] = static_cast<uint8_t>(v >> 8);
     }
-    return !platform::WriteFileHead(SettingPath(), record);
+    const auto path = SettingPath();
+    return SettingsStored(kSettingStored, path, platform::WriteFileHead(path, record));
 }
 
 void StartSharedState() {
@@ -140,8 +146,13 @@ void ReadSetupFile() {
 
 void WriteBackSetupFile() {
     const auto path = SetupPath();
-    if (FirstRunFlag) platform::WriteProfileString(kSetupSection, "IsFirstRun", "0", path);
-    platform::WriteProfileString(kSetupSection, "comPort", std::to_string(CommPortNo), path);
+    // Both keys are tried whatever the first gave; a file that refuses both
+    // is said once.
+    const auto write = [&](std::string_view key, const std::string& value) {
+        SettingsStored(kSetupStored, path, platform::WriteProfileValue(kSetupSection, key, value, path));
+    };
+    if (FirstRunFlag) write("IsFirstRun", "0");
+    write("comPort", std::to_string(CommPortNo));
 }
 
 void ChooseHelpFile() {

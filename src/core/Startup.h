@@ -12,6 +12,8 @@ void StartSharedState();
 // its default (a missing or damaged value reads as false or 0).
 void ReadSetupFile();
 // After the port check: "IsFirstRun" := "0" on a first run, then "comPort".
+// A file that cannot be written is said (SettingsFileProblems.h) and start-up
+// goes on.
 void WriteBackSetupFile();
 // The help file beside the program, while help is on.
 void ChooseHelpFile();
@@ -22,8 +24,9 @@ void ChooseHelpFile();
 std::optional<bool> ParseIniBool(std::string_view text);
 std::optional<int> ParseIniInt(std::string_view text);
 // Setting.ini, record 1: the four flags. A missing file is created empty;
-// any error gives four zeros.
+// any error gives four zeros. A failed creation is said.
 void LoadSettingFile();
 // Writes record 1 of Setting.ini, keeping what follows it. False on failure,
-// and false without writing when the existing file cannot be read.
+// and false without writing when the existing file cannot be read; either is
+// said, once in a run.
 bool SaveSettingFile();

@@ -2,11 +2,11 @@
 
 #include <charconv>
 
+#include "core/SettingsFileProblems.h"
 #include "core/SharedState.h"
 #include "platform/ProfileString.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SerialDevices.h"
-#include "platform/save/StagedFiles.h"
 
 std::optional<int16_t> PortNumberOfText(std::string_view text) {
     if (text.size() <= 3) return std::nullopt;
@@ -60,19 +60,17 @@ ComPortChoice ChooseComPort(int16_t wanted) {
     return c;
 }
 
-bool AcceptComPort(const std::optional<std::string>& chosenText) {
+std::optional<platform::FileProblem> AcceptComPort(const std::optional<std::string>& chosenText) {
     if (!chosenText) {
         CommPortNo = 0;
-        return true;
+        return std::nullopt;
     }
     const auto n = PortNumberOfText(*chosenText);
-    if (!n) return true;
+    if (!n) return std::nullopt;
     CommPortNo = *n;
-    return platform::WriteProfileString("language", "comPort", std::to_string(*n), MySetupPath());
+    return platform::WriteProfileValue("language", "comPort", std::to_string(*n), MySetupPath());
 }
 
-std::string PortNotStoredText() {
-    std::string text = "The port choice could not be stored in " + MySetupPath() + ".";
-    if (const auto why = platform::ReplaceProblem(MySetupPath())) text += "\n" + why->reason;
-    return text;
+std::string PortNotStoredText(const platform::FileProblem& problem) {
+    return NotStoredText("The port choice", MySetupPath(), problem);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/SafeFile.h"
 #include "platform/SerialDevices.h"
 
 // The port number of a list entry: its characters from the fourth on, at most
@@ -40,10 +41,9 @@ struct ComPortChoice {
 ComPortChoice ChooseComPort(int16_t wanted);
 // OK of the dialog: stores the chosen entry's number in CommPortNo and
 // mysetup.ini; nothing chosen sets CommPortNo to 0 and stores nothing; an
-// entry that is no number changes nothing. False when the file could not be
-// written.
-bool AcceptComPort(const std::optional<std::string>& chosenText);
+// entry that is no number changes nothing. Why the file could not be
+// written; nothing when it was, or when nothing was to be written.
+std::optional<platform::FileProblem> AcceptComPort(const std::optional<std::string>& chosenText);
 // What the port dialog says when the choice could not be stored: the file,
-// and why where the file itself says (one a run as another user took names
-// its owner).
-std::string PortNotStoredText();
+// and why the write failed (one a run as another user took names its owner).
+std::string PortNotStoredText(const platform::FileProblem& problem);

@@ -91,11 +91,14 @@ std::string Join(const IniFile& file) {
 }
 
 // The file's lines; a missing file has none. Nothing when it exists but
-// cannot be read, so that no write ever replaces what it could not see.
-std::optional<IniFile> Load(const std::string& path, bool missingIsEmpty) {
+// cannot be read (`problem`, when given, says why), so that no write ever
+// replaces what it could not see.
+std::optional<IniFile> Load(const std::string& path, bool missingIsEmpty,
+                            std::optional<FileProblem>* problem = nullptr) {
     FileBytes read = ReadFileUpTo(path, kSmallFileLimit);
     if (!read.ok()) {
         if (missingIsEmpty && read.problem->kind == FileProblem::Kind::Missing) return IniFile{};
+        if (problem) *problem = std::move(read.problem);
         return std::nullopt;
     }
     return Parse(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
@@ -148,8 +151,14 @@ std::string ReadProfileString(std::string_view section, std::string_view key,
 
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         const std::string& path) {
-    auto loaded = Load(path, true);  // a missing file is created
-    if (!loaded) return false;
+    return !WriteProfileValue(section, key, value, path);
+}
+
+std::optional<FileProblem> WriteProfileValue(std::string_view section, std::string_view key,
+                                             std::string_view value, const std::string& path) {
+    std::optional<FileProblem> unread;
+    auto loaded = Load(path, true, &unread);  // a missing file is created
+    if (!loaded) return unread;
     IniFile& file = *loaded;
     std::vector<RawLine>& lines = file.lines;
     const auto add = [&](std::size_t at, std::string text) {
@@ -191,7 +200,7 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
     }
 
     const std::string text = Join(file);
-    return !ReplaceFile(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return ReplaceFile(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/SafeFile.h"
+
 namespace platform {
 
 // A settings file read once for many look-ups; each gives what
@@ -39,5 +41,8 @@ std::string ReadProfileString(std::string_view section, std::string_view key,
 // read, and false when the file could not be written.
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         const std::string& path);
+// The same, telling why it failed: nothing when the value was written.
+std::optional<FileProblem> WriteProfileValue(std::string_view section, std::string_view key,
+                                             std::string_view value, const std::string& path);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "FaultyFileSystem.h"
 #include "FifoWatchdog.h"
@@ -17,6 +18,7 @@
 #include "core/Startup.h"
 #include "platform/ProfileString.h"
 #include "platform/SerialDevices.h"
+#include "platform/save/Ownership.h"
 #include "printing/ReportText.h"
 
 namespace {
@@ -50,6 +52,11 @@ protected:
         setenv("LC_ALL", name, 1);
     }
     void addDevice(const std::string& name) { devices.write(name, ""); }
+    // The message that says `what` could not be stored in `file`, and why.
+    void expectNotStored(const std::string& what, const std::string& file, const std::string& reason) {
+        folder.prompts.expect(what + " could not be stored in " + folder.file(file) + ".\n" + reason,
+                              platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation, true);
+    }
     std::string setup(const std::string& key) {
         return platform::ReadProfileString("language", key, "<none>",
                                            folder.file("language/mysetup.ini"));
@@ -159,11 +166,13 @@ TEST_F(Startup, BatchFlagsCreatedOrLoadedWithFlag20Cleared) {
 
 TEST_F(Startup, SettingsFilesThatCannotBeReadAreNeverReplaced) {
     const std::string six = "[language]\nIsFirstRun=1\nSkin=0\ncomPort=7\nHandshaking=0\nStopBit=0\nFactoryFres=0\n";
-    struct Case { const char* file; std::string bytes; std::function<bool()> write; };
+    struct Case { const char* file; std::string bytes; std::function<bool()> write; const char* notStored; };
     const Case cases[] = {
-        {"language/mysetup.ini", six, [] { Main(); return true; }},
-        {"Setting.ini", "\x01\x00\x02\x00\x03\x00\x04\x00tail", [] { return SaveSettingFile(); }},
-        {"BatchFun.ini", std::string(21, '\x01') + "tail", [] { return SaveBatchFun(); }},
+        {"language/mysetup.ini", six, [] { Main(); return true; }, "The port and first-run settings"},
+        {"Setting.ini", "\x01\x00\x02\x00\x03\x00\x04\x00tail", [] { return SaveSettingFile(); },
+         "The radio's feature flags"},
+        {"BatchFun.ini", std::string(21, '\x01') + "tail", [] { return SaveBatchFun(); },
+         "The batch editor's choice of items"},
     };
     for (const Case& c : cases) {
         folder.write(c.file, c.bytes);
@@ -171,6 +180,7 @@ TEST_F(Startup, SettingsFilesThatCannotBeReadAreNeverReplaced) {
         BatchFunFlag.fill(0);
         FaultyFileSystem faults;
         faults.FailReads(c.file);
+        expectNotStored(c.notStored, c.file, "Input/output error");
         const bool written = c.write();
         EXPECT_TRUE(written == (std::string(c.file) == "language/mysetup.ini")) << c.file;
         EXPECT_EQ(folder.read(c.file), c.bytes) << c.file;
@@ -180,29 +190,97 @@ TEST_F(Startup, SettingsFilesThatCannotBeReadAreNeverReplaced) {
 TEST_F(Startup, SettingsFilesMadeReadOnlyAreLeftAsTheyAre) {
     const std::string six = "[language]\nIsFirstRun=1\nSkin=0\ncomPort=7\nHandshaking=0\nStopBit=0\nFactoryFres=0\n";
     const std::string setup = folder.file("language/mysetup.ini");
-    struct Case { const char* file; std::string bytes; std::function<bool()> write; };
+    struct Case { const char* file; std::string bytes; std::function<bool()> write; const char* notStored; };
     const Case cases[] = {
         {"language/mysetup.ini", six,
          [&] {
              Main();  // writes back what it checked, in vain
              return platform::WriteProfileString("language", "comPort", "3", setup);
-         }},
+         },
+         "The port and first-run settings"},
         {"Setting.ini", "\x01\x00\x02\x00\x03\x00\x04\x00tail",
          [] {
              SettingFlag = {9, 9, 9, 9};
              return SaveSettingFile();
-         }},
+         },
+         "The radio's feature flags"},
         {"BatchFun.ini", std::string(21, '\x01') + "tail",
          [] {
              BatchFunFlag.fill(0);
              return SaveBatchFun();
-         }},
+         },
+         "The batch editor's choice of items"},
     };
     for (const Case& c : cases) {
         folder.write(c.file, c.bytes);
         ASSERT_EQ(::chmod(folder.file(c.file).c_str(), 0444), 0);
+        expectNotStored(c.notStored, c.file, "Permission denied");
         EXPECT_FALSE(c.write()) << c.file;
         EXPECT_EQ(folder.read(c.file), c.bytes) << c.file;
+    }
+}
+
+// A user whose program folder a run under sudo took learns at start-up why
+// nothing is kept: each settings file start-up writes is said once, by its
+// name and the system's reason, though the write-back writes two keys, and
+// start-up goes on. Later writes of the same files in the run say no more.
+TEST_F(Startup, AStartInAFolderItMayNotWriteSaysEachSettingsFileOnceAndGoesOn) {
+    const std::string setupFile = "[language]\nIsFirstRun=1\ncomPort=7\n";
+    folder.write("language/mysetup.ini", setupFile);
+    FaultyFileSystem faults;
+    faults.ReadOnlyFolder(folder.path());
+    const std::pair<const char*, const char*> said[] = {
+        {"language/mysetup.ini", "The port and first-run settings"},
+        {"BatchFun.ini", "The batch editor's choice of items"},
+        {"Setting.ini", "The radio's feature flags"},
+    };
+    for (const auto& [file, what] : said) expectNotStored(what, file, "Read-only file system");
+    bool shown = false;
+    Main([&] { shown = true; });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(folder.prompts.allAnswered());
+    EXPECT_TRUE(FirstRunFlag);
+    EXPECT_EQ(BatchFunFlag[0], 1) << "the defaults hold though the file was not created";
+
+    // A click in the batch editor, the window's closing, another write-back.
+    EXPECT_FALSE(SaveBatchFun());
+    EXPECT_FALSE(SaveSettingFile());
+    WriteBackSetupFile();
+    EXPECT_EQ(folder.read("language/mysetup.ini"), setupFile);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("BatchFun.ini")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("Setting.ini")));
+}
+
+// A file a run as another user took names him, since "Permission denied"
+// alone would not tell the user why. A write that works says nothing, one
+// that fails is said once a run, and said again in the next.
+TEST_F(Startup, ASettingsFileAnotherUserTookIsSaidWithItsOwnerOnceARun) {
+    struct Case { const char* file; std::function<void()> write; const char* notStored; };
+    const Case cases[] = {
+        {"language/mysetup.ini", WriteBackSetupFile, "The port and first-run settings"},
+        {"Setting.ini", [] { SaveSettingFile(); }, "The radio's feature flags"},
+        {"BatchFun.ini", [] { SaveBatchFun(); }, "The batch editor's choice of items"},
+    };
+    for (const Case& c : cases) {
+        folder.write(c.file, "");
+        c.write();
+        const std::string written = folder.read(c.file);
+        ASSERT_NE(written, "") << c.file;
+
+        ASSERT_EQ(::chmod(folder.file(c.file).c_str(), 0444), 0);
+        FaultyFileSystem faults;
+        faults.ForeignOwner(c.file);
+        const std::string reason =
+            "Permission denied (the file belongs to " + platform::traces::UserName(::geteuid() + 1) + ")";
+        expectNotStored(c.notStored, c.file, reason);
+        c.write();
+        EXPECT_TRUE(folder.prompts.allAnswered()) << c.file;
+        c.write();  // said already
+        folder.Reset();  // a new run
+        expectNotStored(c.notStored, c.file, reason);
+        c.write();
+        EXPECT_TRUE(folder.prompts.allAnswered()) << c.file;
+        EXPECT_EQ(folder.read(c.file), written) << c.file;
     }
 }
 
@@ -214,6 +292,7 @@ TEST_F(Startup, FifosInPlaceOfItsFilesNeitherHoldNorStopIt) {
         fifos.push_back(folder.file(name));
     }
     FifoWatchdog watchdog(fifos);
+    expectNotStored("The port and first-run settings", "language/mysetup.ini", "Not a regular file");
     folder.prompts.expect("错误！打开“MainShowList.ini”文件失败！", platform::Buttons::Ok, platform::Answer::Ok);
     bool shown = false;
     Main([&] { shown = true; });

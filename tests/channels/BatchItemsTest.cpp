@@ -42,12 +42,20 @@ TEST_F(BatchItems, TheTalkAroundBoxChangesNoFlagButStillRewritesTheFile) {
     EXPECT_EQ(sandbox.read("BatchFun.ini"), expected + "tail");
 }
 
-TEST_F(BatchItems, AFileThatCannotBeWrittenKeepsTheFlagsInMemory) {
+// Every click writes the file, so one that keeps failing is said at the
+// first click only.
+TEST_F(BatchItems, AFileThatCannotBeWrittenIsSaidOnceAndKeepsTheFlagsInMemory) {
     sandbox.write("BatchFun.ini", std::string(21, '\0'));
     FaultyFileSystem faults;
     faults.FailReads("BatchFun.ini");
+    sandbox.prompts.expect("The batch editor's choice of items could not be stored in " +
+                               sandbox.file("BatchFun.ini") + ".\nInput/output error",
+                           platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation, true);
     SetBatchItemFromBox(3, 1);
+    EXPECT_TRUE(sandbox.prompts.allAnswered());
+    SetBatchItemFromBox(4, 1);
     EXPECT_EQ(BatchFunFlag[3], 1);
+    EXPECT_EQ(BatchFunFlag[4], 1);
     EXPECT_EQ(sandbox.read("BatchFun.ini"), std::string(21, '\0'));
 }
 

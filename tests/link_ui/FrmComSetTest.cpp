@@ -127,6 +127,29 @@ TEST_F(FrmComSetTest, AChoiceThatCannotBeStoredNamesWhoseTheFileIs) {
     EXPECT_EQ(StoredPort(), "1");
 }
 
+// The reason is the failed write's own: a read-only file system leaves the
+// file looking writable to any look taken afterwards. The port choice is
+// said at every OK that fails, once each time.
+TEST_F(FrmComSetTest, AChoiceThatCannotBeStoredSaysWhyTheWriteFailedAtEveryOk) {
+    Plug("ttyUSB0");
+    Plug("ttyUSB1");
+    CommPortNo = 1;
+    ASSERT_TRUE(platform::WriteProfileString("language", "comPort", "1", MySetupPath()));
+    FaultyFileSystem seam;
+    seam.ReadOnlyFolder(program_.path());
+    for (int ok = 0; ok < 2; ++ok) {
+        FrmComSet dialog;
+        Combo(dialog)->setCurrentIndex(1);
+        program_.prompts.expect("The port choice could not be stored in " + MySetupPath() +
+                                    ".\nRead-only file system",
+                                platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation, true);
+        Click(dialog, "CommandOK");
+        EXPECT_TRUE(program_.prompts.allAnswered()) << ok;
+        EXPECT_EQ(CommPortNo, 2) << ok;
+    }
+    EXPECT_EQ(StoredPort(), "1");
+}
+
 TEST_F(FrmComSetTest, CancelChangesNothing) {
     Plug("ttyUSB0");
     Plug("ttyUSB1");

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "FaultyFileSystem.h"
 #include "MainWindowFixture.h"
 #include "ScriptedPrompts.h"
 #include "TempDir.h"
@@ -311,6 +312,27 @@ TEST_F(MainWindowTest, ClosingWritesTheFlagsFileAndClosesTheOtherWindows) {
     EXPECT_EQ(dir_.read("Setting.ini"), std::string("\x01\x00\x00\x00\xFF\xFF\x02\x00xx", 10));
     EXPECT_FALSE(first.isVisible());
     EXPECT_FALSE(second.isVisible());
+}
+
+// A flags file the user may no longer write is said as the window closes,
+// and the window closes all the same.
+TEST_F(MainWindowTest, ClosingInAFolderItMayNotWriteSaysTheFlagsFileAndStillCloses) {
+    dir_.write("Setting.ini", std::string(8, '\0'));
+    Open();
+    QDialog other;
+    other.show();
+    QApplication::processEvents();
+    SettingFlag = {1, 0, 0, 0};
+    FaultyFileSystem faults;
+    faults.ReadOnlyFolder(dir_.path());
+    dir_.prompts.expect("The radio's feature flags could not be stored in " + dir_.file("Setting.ini") +
+                            ".\nRead-only file system",
+                        platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation, true);
+    window_->close();
+    EXPECT_TRUE(dir_.prompts.allAnswered());
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_EQ(dir_.read("Setting.ini"), std::string(8, '\0'));
 }
 
 TEST_F(MainWindowTest, RowClipboardDoesNothingOutsideTheNormalView) {

@@ -107,9 +107,10 @@ void FrmComSet::CommandOK_Click() {
     auto* combo = platform::Ctl<platform::ComboBox>(this, "Combo1");
     std::optional<std::string> chosen;
     if (combo->ListIndex() >= 0) chosen = combo->List(combo->ListIndex());
-    if (!AcceptComPort(chosen))
-        platform::MsgBox(PortNotStoredText(), platform::Buttons::Ok,
-                         platform::Icon::Exclamation);
+    // Said at every choice that fails, not once a run as the start-up
+    // write-back of the same file is: the user asked for this one.
+    if (const auto problem = AcceptComPort(chosen))
+        platform::MsgBox(PortNotStoredText(*problem), platform::Buttons::Ok, platform::Icon::Exclamation);
     accept();
 }
 

@@ -341,7 +341,8 @@ void frmMain::Form_Unload() {
         UnRidTextMenu(EditorWidget(e));
     if (!isMinimized()) StoreGeometry();
     // The decimal point was forced for this process only, so nothing outside
-    // it needs putting back; a failed write of the flags file is silent.
+    // it needs putting back. A failed write of the flags file is said, and
+    // the window closes all the same.
     SaveSettingFile();
     if (&MainView() == seam_) SetMainView(nullptr);
 }
