@@ -14,6 +14,7 @@
 #include "core/SavedCopy.h"
 #include "core/SharedState.h"
 #include "core/StartupState.h"
+#include "platform/NameCase.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
 #include "platform/SafeFile.h"
@@ -47,6 +48,22 @@ struct LoadedData {
     std::vector<UFreData> channels;
 };
 
+// The companion `named` (the data file's name with the companion's
+// extension) as the folder holds it: a set written where case is ignored
+// keeps CLUB.FRE beside CLUB.DAT, and a save replaces that file rather than
+// add a CLUB.fre beside it. Nothing, and why, when its name is ambiguous or
+// would be the data file's own.
+std::optional<std::string> CompanionAt(const std::optional<std::string>& named, const std::string& datPath,
+                                       std::string_view file, FileProblem& problem) {
+    if (named && *named != datPath) {
+        auto found = platform::PathIgnoringCase(*named, problem);
+        if (!found) return std::nullopt;  // ambiguous: the problem says why
+        if (*found != datPath) return found;
+    }
+    problem = Problem(datPath, "The name leaves no name for its " + std::string(file));
+    return std::nullopt;
+}
+
 // The companions of `datPath` the program uses now; nothing when one of
 // them would be the data file itself.
 struct Companions {
@@ -55,18 +72,14 @@ struct Companions {
 };
 std::optional<Companions> CompanionsOf(const std::string& datPath, FileProblem& problem) {
     Companions c;
-    const auto fre = CompanionPath(datPath, "fre");
-    if (!fre || *fre == datPath) {
-        problem = Problem(datPath, "The name leaves no name for its channel file");
-        return std::nullopt;
-    }
+    const auto fre = CompanionAt(CompanionPath(datPath, "fre"), datPath, "channel file", problem);
+    if (!fre) return std::nullopt;
     c.fre = *fre;
     if (FactoryDataActive()) {
-        c.ted = FactoryHooks().companionPath ? FactoryHooks().companionPath(datPath) : CompanionPath(datPath, "ted");
-        if (!c.ted || *c.ted == datPath) {
-            problem = Problem(datPath, "The name leaves no name for its test-data file");
-            return std::nullopt;
-        }
+        c.ted = CompanionAt(FactoryHooks().companionPath ? FactoryHooks().companionPath(datPath)
+                                                         : CompanionPath(datPath, "ted"),
+                            datPath, "test-data file", problem);
+        if (!c.ted) return std::nullopt;
     }
     return c;
 }
@@ -114,7 +127,7 @@ std::optional<LoadedData> ReadCompanions(const Companions& companions, RadioData
         }
         std::optional<std::span<const uint8_t>> tedBytes;
         if (ted.ok()) tedBytes = std::span<const uint8_t>(ted.bytes);
-        if (!FactoryHooks().parse || !FactoryHooks().parse(tedBytes)) {
+        if (!FactoryHooks().parse || !FactoryHooks().parse(*companions.ted, tedBytes)) {
             problem = Problem(*companions.ted,
                               "Shorter than its " + std::to_string(kTestDataSize) + "-byte record");
             return std::nullopt;
@@ -283,8 +296,9 @@ void ConvertFileVersion(std::string_view version, RadioData& record) {
 bool WriteFreFile(const std::string& named, int16_t count) {
     if (platform::LinkNotFollowed(named)) return false;
     const std::string datPath = platform::ResolvedPath(named);
-    const auto fre = CompanionPath(datPath, "fre");
-    if (!fre || *fre == datPath || count < 0 || count > kMaxChannels) return false;
+    FileProblem ignored;
+    const auto fre = CompanionAt(CompanionPath(datPath, "fre"), datPath, "channel file", ignored);
+    if (!fre || count < 0 || count > kMaxChannels) return false;
     const auto bytes = PackFreFile(std::span<const UFreData>(OldUFreList).first(static_cast<std::size_t>(count)));
     // Records past `count` keep what they held.
     platform::StagedFiles files;
@@ -294,9 +308,9 @@ bool WriteFreFile(const std::string& named, int16_t count) {
 bool ReadFreFile(const std::string& named, int16_t count) {
     if (platform::LinkNotFollowed(named)) return false;
     const std::string datPath = platform::ResolvedPath(named);
-    const auto fre = CompanionPath(datPath, "fre");
-    if (!fre || *fre == datPath) return false;
     FileProblem ignored;
+    const auto fre = CompanionAt(CompanionPath(datPath, "fre"), datPath, "channel file", ignored);
+    if (!fre) return false;
     const auto channels = ReadChannels(*fre, count, ignored);
     if (!channels) return false;
     std::copy(channels->begin(), channels->end(), OldUFreList.begin());

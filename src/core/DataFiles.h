@@ -4,6 +4,9 @@
 // factory mode, a .ted file (the test data). A companion's path is the data
 // file's path with its extension replaced (a name without one gets the
 // companion's appended), so companions always stand in the same folder.
+// Where no file has that name, the one file of the folder whose name differs
+// from it only in case is the companion (a set written on Windows: CLUB.DAT,
+// CLUB.FRE), for loads and saves alike; two such files refuse the set.
 //
 // Loads read every file into temporaries first and change nothing unless all
 // of them were read; saves put the whole set in place or none of it, even

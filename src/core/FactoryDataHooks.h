@@ -24,9 +24,11 @@ struct FactoryDataHooks {
     std::function<std::optional<std::string>(std::string_view datPath)> companionPath;
     // The file bytes of the working test data, for a save.
     std::function<std::vector<uint8_t>()> pack;
-    // Checks the bytes of a test-data file (nullopt: there is none) and keeps
-    // what they hold aside; false refuses the whole load.
-    std::function<bool(std::optional<std::span<const uint8_t>>)> parse;
+    // Checks the bytes of the test-data file at `path` (nullopt: there is
+    // none) and keeps what they hold aside; false refuses the whole load.
+    // `path` is the file as its folder names it, which may differ in case
+    // from what companionPath gave.
+    std::function<bool(const std::string& path, std::optional<std::span<const uint8_t>>)> parse;
     // The saved test data := what the last successful parse kept aside.
     std::function<void()> commitParsed;
 };

@@ -50,14 +50,10 @@ void InstallTestDataHooks() {
     h.saveOld = [] { OldTestData = TestData; };
     h.loadOld = [] { TestData = OldTestData; };
     h.same = [] { return TestData == OldTestData; };
-    h.companionPath = [](std::string_view datPath) {
-        auto path = TedCompanionPath(datPath);
-        Parsed() = {path.value_or(""), std::nullopt};
-        return path;
-    };
+    h.companionPath = TedCompanionPath;
     h.pack = [] { return std::vector<uint8_t>(TestData.begin(), TestData.end()); };
-    h.parse = [](std::optional<std::span<const uint8_t>> bytes) {
-        Parsed().record.reset();
+    h.parse = [](const std::string& path, std::optional<std::span<const uint8_t>> bytes) {
+        Parsed() = {path, std::nullopt};
         if (!bytes) return true;  // no .ted: the saved record stays
         const auto record = UnpackTedFile(*bytes);
         if (!record) return false;

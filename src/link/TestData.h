@@ -41,7 +41,9 @@ void InstallTestDataHooks();
 void ResetTestDataLoad();
 
 // The .ted file beside a data file: the path with its extension replaced by
-// ".ted" (appended when the name has none), as for the channel file.
+// ".ted" (appended when the name has none), as for the channel file. A load
+// or save of the data file takes the file of that name in any case, as it
+// does the channel file.
 std::optional<std::string> TedCompanionPath(std::string_view datPath);
 
 enum class TedReadResult { Read, Missing, Unreadable, TooShort };

@@ -282,7 +282,9 @@ TEST_F(DataFiles, AFileThatCannotBeLoadedChangesNothing) {
 TEST_F(DataFiles, RefusedTestDataRefusesTheWholeLoad) {
     bool committed = false;
     FactoryHooks().enabled = [] { return true; };
-    FactoryHooks().parse = [](std::optional<std::span<const uint8_t>> bytes) { return bytes && bytes->size() == 48; };
+    FactoryHooks().parse = [](const std::string&, std::optional<std::span<const uint8_t>> bytes) {
+        return bytes && bytes->size() == 48;
+    };
     FactoryHooks().commitParsed = [&] { committed = true; };
     FactoryHooks().pack = [] { return std::vector<uint8_t>(48, 0xAB); };
 
@@ -499,7 +501,7 @@ protected:
     void ThreeFileSaves() {
         FactoryHooks().enabled = [] { return true; };
         FactoryHooks().pack = [this] { return std::vector<uint8_t>(48, testByte); };
-        FactoryHooks().parse = [this](std::optional<std::span<const uint8_t>> bytes) {
+        FactoryHooks().parse = [this](const std::string&, std::optional<std::span<const uint8_t>> bytes) {
             if (bytes) loadedTestByte = (*bytes)[0];
             return !bytes || bytes->size() == 48;
         };
@@ -986,6 +988,132 @@ TEST_F(DataFileSets, AFolderAnotherProgramHoldsIsWaitedForThenRefusedWithWhy) {
         EXPECT_EQ(Folder(), oldFiles);
     }
     ExpectUnchanged(before, "refused while held");
+}
+
+// ---- sets written where the case of names is ignored --------------------
+
+// Windows takes CLUB.FRE for the CLUB.fre a data file's name leads to, so a
+// set saved there (or copied from a FAT stick) often reads CLUB.DAT,
+// CLUB.FRE, CLUB.TED. Its companions are found under those names, and a save
+// replaces them rather than adding lower-case ones beside them.
+class SetsInCapitals : public DataFileSets {
+protected:
+    // The set saved as it is now, copied into `folder` under `names` (the
+    // data file, the channel file, the test-data file).
+    void WriteSet(const std::string& folder, const std::array<std::string, 3>& names) {
+        Save("saved.dat");
+        const char* saved[] = {"saved.dat", "saved.fre", "saved.ted"};
+        for (std::size_t i = 0; i < names.size(); ++i) dir.write(folder + "/" + names[i], dir.read(saved[i]));
+        for (const char* name : saved) std::filesystem::remove(dir.file(name));
+    }
+    std::vector<std::string> Names(const std::string& folder) const {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : Contents(dir.file(folder))) names.push_back(name);
+        return names;
+    }
+};
+
+TEST_F(SetsInCapitals, LoadAndSaveUnderTheNamesTheFolderHolds) {
+    namespace fs = std::filesystem;
+    ThreeFileSaves();
+    BuildConfiguration();
+    Save("first.dat");  // the configuration as a save leaves it
+    const RadioData saved = CurData;
+    fs::create_directories(dir.file("link"));
+    fs::create_symlink("../win/CLUB.DAT", dir.file("link/club.dat"));
+    struct Case { const char* what; const char* named; };
+    // The set stands beside the file the name resolves to.
+    const Case cases[] = {{"named itself", "win/CLUB.DAT"}, {"through a link of another name", "link/club.dat"}};
+    for (const Case& c : cases) {
+        CurData = saved;
+        testByte = 0x33;
+        WriteSet("win", {"CLUB.DAT", "CLUB.FRE", "CLUB.TED"});
+        NewRadioData();
+        loadedTestByte = 0;
+        ASSERT_TRUE(ReadDatFile(dir.file(c.named))) << c.what;
+        EXPECT_TRUE(CurData == saved) << c.what;
+        EXPECT_EQ(ChannelNumbers(), (std::vector<int16_t>{7, 2, 12, 1})) << c.what;
+        EXPECT_EQ(loadedTestByte, 0x33) << c.what;
+
+        AddChannel(30, "146.0000");
+        testByte = 0x44;
+        ASSERT_TRUE(WriteDatFile()) << c.what;
+        EXPECT_EQ(Names("win"), (std::vector<std::string>{"CLUB.DAT", "CLUB.FRE", "CLUB.TED"})) << c.what;
+        EXPECT_EQ(dir.read("win/CLUB.FRE").size(), 5u * 89u) << c.what;
+        EXPECT_EQ(dir.read("win/CLUB.TED"), std::string(48, '\x44')) << c.what;
+        EXPECT_EQ(Names("link"), (std::vector<std::string>{"club.dat"})) << c.what;
+    }
+
+    // The channel file on its own as well.
+    OldUFreList = {};
+    ASSERT_TRUE(ReadFreFile(dir.file("win/CLUB.DAT"), 5));
+    EXPECT_EQ(OldUFreList[4].CHNo, 30);
+    ASSERT_TRUE(WriteFreFile(dir.file("win/CLUB.DAT"), 5));
+    EXPECT_EQ(Names("win"), (std::vector<std::string>{"CLUB.DAT", "CLUB.FRE", "CLUB.TED"}));
+}
+
+TEST_F(SetsInCapitals, ACompanionOfTheNameItselfIsUsedBesideOneInCapitals) {
+    ThreeFileSaves();
+    BuildConfiguration();
+    testByte = 0x33;
+    WriteSet("mixed", {"club.dat", "CLUB.FRE", "CLUB.TED"});
+    const std::string strayFre = dir.read("mixed/CLUB.FRE"), strayTed = dir.read("mixed/CLUB.TED");
+    AddChannel(30, "146.0000");
+    testByte = 0x55;
+    WriteSet("mixed", {"club.dat", "club.fre", "club.ted"});
+    const RadioData saved = CurData;
+
+    NewRadioData();
+    ASSERT_TRUE(ReadDatFile(dir.file("mixed/club.dat")));
+    EXPECT_TRUE(CurData == saved);
+    EXPECT_EQ(loadedTestByte, 0x55);
+    testByte = 0x66;
+    ASSERT_TRUE(WriteDatFile());
+    EXPECT_EQ(dir.read("mixed/club.ted"), std::string(48, '\x66'));
+    EXPECT_EQ(dir.read("mixed/CLUB.FRE"), strayFre);
+    EXPECT_EQ(dir.read("mixed/CLUB.TED"), strayTed);
+}
+
+TEST_F(SetsInCapitals, TwoCompanionsDifferingOnlyInCaseRefuseTheLoadAndTheSave) {
+    ThreeFileSaves();
+    BuildConfiguration();
+    struct Case { const char* what; std::array<std::string, 3> names; const char* second; std::string refused; };
+    const Case cases[] = {
+        {"channel files", {"CLUB.DAT", "CLUB.FRE", "CLUB.TED"}, "CLUB.Fre",
+         "CLUB.fre: CLUB.FRE and CLUB.Fre both differ from CLUB.fre only in case; rename one"},
+        {"test-data files", {"CLUB.DAT", "CLUB.FRE", "club.ted"}, "CLUB.TED",
+         "CLUB.ted: CLUB.TED and club.ted both differ from CLUB.ted only in case; rename one"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir.file("win"));
+        WriteSet("win", c.names);
+        dir.write("win/" + std::string(c.second), "another");
+        const auto before = Contents(dir.file("win"));
+        DataFileName = dir.file("win/CLUB.DAT");
+        AddChannel(30, "146.0000");
+        const Snapshot unchanged = Take();
+        const std::string refused = "file error.\n" + dir.file("win/" + c.refused);
+        prompts.expect(refused, Buttons::Ok, Answer::Ok);
+        EXPECT_FALSE(ReadDatFile()) << c.what;
+        prompts.expect(refused, Buttons::Ok, Answer::Ok);
+        EXPECT_FALSE(WriteDatFile()) << c.what;
+        ExpectUnchanged(unchanged, c.what);
+        EXPECT_EQ(Contents(dir.file("win")), before) << c.what;
+    }
+}
+
+// A folder this user may enter but not list (mode 0711) keeps the names it
+// holds to itself: the name the data file's leads to is the one looked for.
+TEST_F(SetsInCapitals, AFolderThatCannotBeListedLeavesTheNameAsMade) {
+    BuildConfiguration();
+    WriteSet("win", {"CLUB.DAT", "CLUB.FRE", "CLUB.TED"});
+    FaultyFileSystem seam;
+    seam.Unlistable(dir.file("win"));
+    const Snapshot before = Take();
+    prompts.expect("file error.\n" + dir.file("win/CLUB.fre") + ": No such file or directory", Buttons::Ok,
+                   Answer::Ok);
+    EXPECT_FALSE(ReadDatFile(dir.file("win/CLUB.DAT")));
+    ExpectUnchanged(before, "unlistable folder");
 }
 
 }  // namespace

@@ -145,6 +145,29 @@ TEST_F(FactoryData, DataFilesCarryTheTestRecordInFactoryMode) {
     EXPECT_EQ(OldTestData, CountingRecord(0x10));
 }
 
+// A set written on Windows may hold its record as SHOP.TED beside SHOP.DAT:
+// the load reads that file and the test-data dialogs start from its name,
+// and a save replaces it rather than add a SHOP.ted.
+TEST_F(FactoryData, ATestDataFileInCapitalsIsLoadedNamedAndReplaced) {
+    StartInFactoryMode();
+    TestData = CountingRecord(0x10);
+    DataFileName = folder.file("SHOP.DAT");
+    ASSERT_TRUE(WriteDatFile());
+    std::filesystem::rename(folder.file("SHOP.fre"), folder.file("SHOP.FRE"));
+    std::filesystem::rename(folder.file("SHOP.ted"), folder.file("SHOP.TED"));
+
+    TestData = CountingRecord(0x80);
+    ASSERT_TRUE(ReadDatFile(folder.file("SHOP.DAT")));
+    EXPECT_EQ(TestData, CountingRecord(0x10));
+    EXPECT_EQ(TedFileName, folder.file("SHOP.TED"));
+
+    TestData[40] ^= 0xFF;
+    ASSERT_TRUE(WriteDatFile());
+    EXPECT_EQ(folder.read("SHOP.TED"), RecordBytes(TestData));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("SHOP.ted")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("SHOP.fre")));
+}
+
 TEST_F(FactoryData, OutsideFactoryModeTheRecordIsNoPartOfTheData) {
     InitTestData();
     ASSERT_FALSE(TestDataEnable);

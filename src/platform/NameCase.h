@@ -1,0 +1,36 @@
+#pragma once
+// Files that come from a file system which ignores the case of names (a set
+// saved on Windows, or copied from a FAT stick) keep whatever case they got
+// there: a name made from another file's name ("CLUB.fre" from "CLUB.DAT")
+// then meets "CLUB.FRE", which such a system would have taken for it. These
+// look at a folder the way that system does. Only ASCII letters count, as
+// every such system folds them alike and the others differently. All calls go
+// through platform::Files().
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/SafeFile.h"
+
+namespace platform {
+
+// What a system that ignores case finds for `name` among the `names` of its
+// folder: `name` itself when it is one of them or none differs from it only
+// in the case of ASCII letters, else the one that does. When two or more do,
+// none of them is taken: `clashes` holds them all, sorted.
+struct CaseMatch {
+    std::string name;
+    std::vector<std::string> clashes;
+};
+CaseMatch MatchIgnoringCase(std::string_view name, std::span<const std::string> names);
+
+// `path` when anything stands at its name, else the one file of its folder
+// whose name differs from its name only in case (`path` when none does).
+// Nothing, with `problem` naming them, when two or more do. A folder that
+// cannot be listed, or a name that cannot be looked at, leaves `path`: its
+// open says what is wrong.
+std::optional<std::string> PathIgnoringCase(const std::string& path, FileProblem& problem);
+
+}  // namespace platform
