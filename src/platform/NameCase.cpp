@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <variant>
 
 #include <sys/stat.h>
 
@@ -45,13 +46,15 @@ CaseMatch MatchIgnoringCase(std::string_view name, std::span<const std::string> 
 }
 
 std::optional<std::string> PathIgnoringCase(const std::string& path, FileProblem& problem) {
-    struct stat st {};
-    if (Files().LinkStatus(path, st) == 0 || errno != ENOENT) return path;
     std::filesystem::path p{path};
     if (!p.has_filename()) return path;
-    const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
+    const auto reached = ReachFolder(p.has_parent_path() ? p.parent_path().string() : ".");
+    if (!std::holds_alternative<Folder>(reached)) return path;
+    const Folder& folder = std::get<Folder>(reached);
+    struct stat st {};
+    if (Files().StatusAt(folder->fd(), p.filename().string(), st) == 0 || errno != ENOENT) return path;
     std::vector<std::string> names;
-    if (Files().ListFolder(folder, names) != 0) return path;
+    if (Files().ListFolder(folder->fd(), names) != 0) return path;
     const std::string name = p.filename().string();
     const CaseMatch match = MatchIgnoringCase(name, names);
     if (!match.clashes.empty()) {
