@@ -92,35 +92,52 @@ std::vector<std::string> SetFiles(const std::string& datPath, const Companions& 
     return files;
 }
 
+// Where the files of `files` are, reached as a load reaches them; nothing
+// (and why) when one cannot be.
+std::optional<std::vector<platform::Place>> Reached(const std::vector<std::string>& files, FileProblem& problem) {
+    std::vector<platform::Place> places;
+    for (const std::string& file : files) {
+        auto place = platform::ReachFile(file);
+        if (auto* refused = std::get_if<FileProblem>(&place)) {
+            problem = std::move(*refused);
+            return std::nullopt;
+        }
+        places.push_back(std::get<platform::Place>(std::move(place)));
+    }
+    return places;
+}
+
 // The channels of a channel file; nothing (and why) when it cannot be read
 // or holds fewer than `count`.
-std::optional<std::vector<UFreData>> ReadChannels(const std::string& frePath, int16_t count, FileProblem& problem) {
+std::optional<std::vector<UFreData>> ReadChannels(const platform::Place& fre, int16_t count, FileProblem& problem) {
     // Records past the count are left over from a longer list, and a file of
     // any length costs no more than the records wanted.
     const std::size_t wanted = static_cast<std::size_t>(std::clamp<int16_t>(count, 0, kMaxChannels));
-    platform::FileBytes fre = platform::ReadFileHead(frePath, wanted * UFreData::kPackedSize);
-    if (!fre.ok()) {
-        problem = *fre.problem;
+    platform::FileBytes bytes = platform::ReadFileHead(fre, wanted * UFreData::kPackedSize);
+    if (!bytes.ok()) {
+        problem = *bytes.problem;
         return std::nullopt;
     }
-    auto channels = UnpackFreFile(fre.bytes, count);
+    auto channels = UnpackFreFile(bytes.bytes, count);
     if (!channels)
-        problem = Problem(frePath, "Holds " + std::to_string(fre.bytes.size() / UFreData::kPackedSize) + " of the " +
-                                       std::to_string(count) + " channel records");
+        problem = Problem(fre.Path(), "Holds " + std::to_string(bytes.bytes.size() / UFreData::kPackedSize) +
+                                          " of the " + std::to_string(count) + " channel records");
     return channels;
 }
 
-// Reads the channels and the test data that belong to `record`.
-std::optional<LoadedData> ReadCompanions(const Companions& companions, RadioData record, FileProblem& problem) {
+// Reads the channels and the test data that belong to `record`, from where
+// the set's files were reached (`at`, in the order of SetFiles).
+std::optional<LoadedData> ReadCompanions(const Companions& companions, std::span<const platform::Place> at,
+                                         RadioData record, FileProblem& problem) {
     LoadedData loaded{std::move(record), {}};
     if (loaded.record.CHCount > 0) {
-        auto channels = ReadChannels(companions.fre, loaded.record.CHCount, problem);
+        auto channels = ReadChannels(at[1], loaded.record.CHCount, problem);
         if (!channels) return std::nullopt;
         loaded.channels = std::move(*channels);
     }
     if (companions.ted) {
         // The record is the file's first bytes; a longer file keeps the rest.
-        platform::FileBytes ted = platform::ReadFileHead(*companions.ted, kTestDataSize);
+        platform::FileBytes ted = platform::ReadFileHead(at[2], kTestDataSize);
         if (!ted.ok() && ted.problem->kind != FileProblem::Kind::Missing) {
             problem = *ted.problem;
             return std::nullopt;
@@ -195,8 +212,9 @@ std::optional<LoadedData> ReadInitFiles(const std::string& path) {
     record->Band = PCBand;
     FileProblem ignored;
     const auto companions = CompanionsOf(path, ignored);
-    if (!companions) return std::nullopt;
-    return ReadCompanions(*companions, std::move(*record), ignored);
+    const auto at = companions ? Reached(SetFiles(path, *companions), ignored) : std::nullopt;
+    if (!at) return std::nullopt;
+    return ReadCompanions(*companions, *at, std::move(*record), ignored);
 }
 
 // Only channels 1 to 4 of a default file stand in a new configuration,
@@ -310,8 +328,9 @@ bool ReadFreFile(const std::string& named, int16_t count) {
     const std::string datPath = platform::ResolvedPath(named);
     FileProblem ignored;
     const auto fre = CompanionAt(CompanionPath(datPath, "fre"), datPath, "channel file", ignored);
-    if (!fre) return false;
-    const auto channels = ReadChannels(*fre, count, ignored);
+    const auto at = fre ? Reached({*fre}, ignored) : std::nullopt;
+    if (!at) return false;
+    const auto channels = ReadChannels(at->front(), count, ignored);
     if (!channels) return false;
     std::copy(channels->begin(), channels->end(), OldUFreList.begin());
     return true;
@@ -353,10 +372,12 @@ std::optional<FileProblem> SaveFiles(const std::string& named) {
     return std::nullopt;
 }
 
-// Reads the set of a data file as it stands; the caller holds it steady.
-std::variant<LoadedData, std::string> ReadHeldSet(const std::string& path, const Companions& companions) {
+// Reads the set of a data file as it stands where the caller holds it
+// steady (`at`, in the order of SetFiles).
+std::variant<LoadedData, std::string> ReadHeldSet(const std::string& path, const Companions& companions,
+                                                  std::span<const platform::Place> at) {
     // One byte past the longest record tells a file of unknown length.
-    const platform::FileBytes bytes = platform::ReadFileHead(path, kDatRecordLimit + 1);
+    const platform::FileBytes bytes = platform::ReadFileHead(at[0], kDatRecordLimit + 1);
     if (!bytes.ok()) return FileErrorText(*bytes.problem);
     const auto detected = DetectVersion(bytes.bytes);
     if (!detected) return GetLangText(kUnknownLengthText);
@@ -370,7 +391,7 @@ std::variant<LoadedData, std::string> ReadHeldSet(const std::string& path, const
     if (!record) return FileErrorText(Problem(path, "Its channel count lies outside 0 to " + std::to_string(kMaxChannels)));
     ConvertFileVersion(detected->version, *record);
     FileProblem problem;
-    auto loaded = ReadCompanions(companions, std::move(*record), problem);
+    auto loaded = ReadCompanions(companions, at, std::move(*record), problem);
     if (!loaded) return FileErrorText(problem);
     return std::move(*loaded);
 }
@@ -385,7 +406,10 @@ std::variant<LoadedData, std::string> ReadSet(const std::string& path) {
     // A save of the set that was cut short is finished first, and a set a
     // save changed while it was read is read again, so the files read are
     // one whole set.
-    auto read = platform::ReadSteadily(SetFiles(path, *companions), [&] { return ReadHeldSet(path, *companions); });
+    // Every file is read in the folder the hold reached and checked.
+    auto read = platform::ReadSteadily(SetFiles(path, *companions), [&](std::span<const platform::Place> at) {
+        return ReadHeldSet(path, *companions, at);
+    });
     if (const auto* refused = std::get_if<FileProblem>(&read)) return FileErrorText(*refused);
     return std::move(std::get<0>(read));
 }

@@ -263,13 +263,6 @@ std::variant<Place, FileProblem> Folders::File(const std::string& path) {
     return Told(ReachFileThrough(path, this));
 }
 
-std::optional<Place> Folders::Known(const std::string& path) const {
-    const std::filesystem::path p(path);
-    Folder folder = Find(p.parent_path().string());
-    if (!folder || !p.has_filename()) return std::nullopt;
-    return Place{folder, p.filename().string()};
-}
-
 Folder Folders::Find(const std::string& path) const {
     const auto known = reached_.find(path);
     return known == reached_.end() ? nullptr : known->second;

@@ -67,6 +67,17 @@ std::variant<Folder, FileProblem> ReachFolder(const std::string& path);
 // that holds nothing yet is the place of a new file.
 std::variant<Place, FileProblem> ReachFile(const std::string& path);
 
+// The absolute path of the file `path` names, with every symbolic link the
+// walk may follow followed (its folders' and its own) and no "." or ".."
+// left; the last link's target need not exist.
+std::string ResolvedPath(const std::string& path);
+
+// Why a symbolic link on `path` (at its name, at a folder on its path, or at
+// a name one of its links leads to) is not followed: it belongs to another
+// user than this one and the superuser, and could point at any file of this
+// user's. Nothing when every link there may be followed.
+std::optional<FileProblem> LinkNotFollowed(const std::string& path);
+
 // The folders one load, save or recovery has reached, by the path each was
 // reached by: a folder is walked to once, and every later step in it uses
 // the folder then reached, whatever happens to the names on its path.
@@ -75,9 +86,6 @@ public:
     std::variant<Folder, FileProblem> Get(const std::string& path);
     // The file `path` names, reached through the folders held.
     std::variant<Place, FileProblem> File(const std::string& path);
-    // The place of `path` (absolute, without links) in a folder reached
-    // already; nothing when its folder is none of them.
-    std::optional<Place> Known(const std::string& path) const;
     // The folder reached by `path` already; nothing when none was.
     Folder Find(const std::string& path) const;
     void Keep(const Folder& folder);

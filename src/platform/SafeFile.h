@@ -66,15 +66,4 @@ std::optional<FileProblem> WriteFileHead(const std::string& path, std::span<cons
 
 bool FileExists(const std::string& path);
 
-// The absolute path of the file `path` names, with every symbolic link the
-// walk may follow followed (its folders' and its own) and no "." or ".."
-// left; the last link's target need not exist.
-std::string ResolvedPath(const std::string& path);
-
-// Why a symbolic link on `path` (at its name, at a folder on its path, or at
-// a name one of its links leads to) is not followed: it belongs to another
-// user than this one and the superuser, and could point at any file of this
-// user's. Nothing when every link there may be followed.
-std::optional<FileProblem> LinkNotFollowed(const std::string& path);
-
 }  // namespace platform

@@ -284,6 +284,32 @@ TEST_F(Startup, ASettingsFileAnotherUserTookIsSaidWithItsOwnerOnceARun) {
     }
 }
 
+// The first start of the program under sudo (for the serial port) in a
+// user's program folder makes the settings files it lacks the user's, so
+// his own program goes on storing them; a start under sudo after his own
+// changes no owner.
+TEST_F(Startup, AStartAsTheSuperuserLeavesTheSettingsFilesItMakesToTheFoldersOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to start in another user's folder";
+    constexpr uid_t kUser = 65534;
+    constexpr gid_t kGroup = 65534;
+    const char* const made[] = {"language/mysetup.ini", "BatchFun.ini", "Setting.ini"};
+    for (const char* file : made) std::filesystem::remove(folder.file(file));
+    for (const std::string& path : {folder.path(), folder.file("language")})
+        ASSERT_EQ(::chown(path.c_str(), kUser, kGroup), 0) << path;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder.path()))
+        ASSERT_EQ(::lchown(e.path().c_str(), kUser, kGroup), 0) << e.path();
+    for (const bool again : {false, true}) {
+        Main();
+        for (const char* file : made) {
+            struct stat st {};
+            ASSERT_EQ(::stat(folder.file(file).c_str(), &st), 0) << file;
+            EXPECT_EQ(st.st_uid, kUser) << file << (again ? ", started again" : "");
+            EXPECT_EQ(st.st_gid, kGroup) << file << (again ? ", started again" : "");
+        }
+        EXPECT_TRUE(folder.prompts.allAnswered());
+    }
+}
+
 TEST_F(Startup, FifosInPlaceOfItsFilesNeitherHoldNorStopIt) {
     std::vector<std::string> fifos;
     for (const char* name : {"language/mysetup.ini", "language/MainShowList.ini", "language/english.ini",

@@ -906,9 +906,10 @@ TEST_F(DataFileSets, ASetWhoseChannelFileLinksIntoAnotherFolderIsWholeAfterAKill
     }
 }
 
-// A link another user put at a name of the set, in a folder he may write,
-// could make a save replace any file of the user's: it is followed only when
-// it belongs to the user, to the superuser or to the folder's owner.
+// A link another user put at a name of the set, or at a folder on its path,
+// in a folder he may write (even his own), could make a save replace any
+// file of the user's: it is followed only when it belongs to the user or to
+// the superuser.
 TEST_F(DataFileSets, ALinkAnotherUserPutAtANameOfTheSetIsNotFollowed) {
     namespace fs = std::filesystem;
     BuildConfiguration();
@@ -916,23 +917,32 @@ TEST_F(DataFileSets, ALinkAnotherUserPutAtANameOfTheSetIsNotFollowed) {
     fs::create_directories(dir.file("real"));
     ASSERT_TRUE(WriteDatFile());
     dir.write("private/notes.txt", "keep me");
+    dir.write("theirs/cfg.dat", dir.read("real/cfg.dat"));
+    fs::create_directories(dir.file("team"));
     struct Case {
         const char* what;
         const char* link;  // the link's name, beside the data file the user names
         const char* to;
         const char* named;  // the data file the user names
+        const char* foreign = nullptr;  // what belongs to the other user: the link where none is given
     };
     const Case cases[] = {
         {"the data file", "set.dat", "real/cfg.dat", "set.dat"},
         {"a missing channel file", "real/cfg.fre", "../private/notes.txt", "real/cfg.dat"},
+        // His own folder's, though the set is the user's.
+        {"a channel file in the link's owner's folder", "theirs/cfg.fre", "../private/notes.txt", "theirs/cfg.dat",
+         "theirs"},
+        // Swapped in for the folder the user keeps his set in.
+        {"a folder on the path", "team/radio", "../private", "team/radio/cfg.dat"},
     };
     for (const Case& c : cases) {
         fs::remove(dir.file(c.link));
         fs::create_symlink(c.to, dir.file(c.link));
         const auto before = Folder();
         const FolderContents real = Contents(dir.file("real"));
+        const FolderContents kept = Contents(dir.file("private"));
         FaultyFileSystem seam;
-        seam.ForeignOwner(c.link);
+        seam.ForeignOwner(c.foreign ? c.foreign : c.link);
         const std::string refused = "file error.\n" + dir.file(c.link) + ": This name is a symbolic link of " +
                                     platform::traces::UserName(::geteuid() + 1) +
                                     "'s, and a link another user made is not followed";
@@ -943,14 +953,17 @@ TEST_F(DataFileSets, ALinkAnotherUserPutAtANameOfTheSetIsNotFollowed) {
         EXPECT_FALSE(ReadDatFile(dir.file(c.named))) << c.what;
         EXPECT_EQ(Folder(), before) << c.what;
         EXPECT_EQ(Contents(dir.file("real")), real) << c.what;
-        EXPECT_EQ(dir.read("private/notes.txt"), "keep me") << c.what;
+        EXPECT_EQ(Contents(dir.file("private")), kept) << c.what;
         fs::remove(dir.file(c.link));
     }
-    // The user's own link is followed.
+    // The user's own links are followed, at the file's name and on its path.
     fs::create_symlink("real/cfg.dat", dir.file("mine.dat"));
-    DataFileName = dir.file("mine.dat");
-    EXPECT_TRUE(WriteDatFile());
-    EXPECT_TRUE(ReadDatFile(dir.file("mine.dat")));
+    fs::create_symlink("../real", dir.file("team/mine"));
+    for (const char* named : {"mine.dat", "team/mine/cfg.dat"}) {
+        DataFileName = dir.file(named);
+        EXPECT_TRUE(WriteDatFile()) << named;
+        EXPECT_TRUE(ReadDatFile(dir.file(named))) << named;
+    }
 }
 
 namespace {

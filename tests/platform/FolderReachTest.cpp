@@ -1,6 +1,7 @@
 // Saves, loads and their recoveries in every kind of folder: one that may be
 // entered but not listed, one on a file system without locks, one reached
-// under two names, one the reader may not write, one shared by several users.
+// under two names, one the reader may not write, one shared by several users,
+// one whose path changes meanwhile, one copied as a snapshot of hard links.
 // A load never reads a set half-saved, a save never mixes with another or is
 // undone later, and a set left whole is not locked out.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -453,6 +455,14 @@ TEST(FolderReach, AJournalsWriterCountsAsGoneOnlyWhereThisProcessCanTellItHasEnd
              self.machine = self.host = "";
          },
          WriterState::Unknown, "another machine"},
+        {"another machine that shares only the name every machine starts with",
+         [](auto& recorded, auto& self) {
+             recorded.boot = "7e1f2a3b-another-boot", recorded.machine = "5d0c6f0e2a3b4c5d6e7f8091a2b3c4d5";
+             recorded.host = self.host = "localhost";
+         },
+         WriterState::Unknown, "the machine localhost"},
+        {"this boot, a process id no process can have", [](auto& recorded, auto&) { recorded.pid = 1L << 40; },
+         WriterState::Unknown, "this machine"},
         {"this process, which cannot read its boot", [](auto&, auto& self) { self.boot = ""; },
          WriterState::Unknown, "this machine"},
         {"an earlier boot, where this process cannot read its own",
@@ -809,6 +819,120 @@ TEST(FolderReach, FoldersAreTakenInOneOrderWhateverNameReachesThem) {
     EXPECT_EQ(orders[0].size(), 2u) << taken;
     EXPECT_EQ(orders[2], orders[3]) << "markers";
     EXPECT_EQ(orders[2].size(), 2u) << taken;
+}
+
+// What a load of the set reads, reading each file where the load's hold
+// reached it; or why it was refused.
+std::string LoadWhereHeld(const SetOfFiles& set) {
+    const auto read = platform::ReadSteadily(set.Paths(), [&](std::span<const platform::Place> at) {
+        std::string out;
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            const platform::FileBytes file = platform::ReadFileHead(at[i], 1 << 16);
+            out += set.names[i] + "=" + std::string(file.bytes.begin(), file.bytes.end()) + "\n";
+        }
+        return out;
+    });
+    if (const auto* refused = std::get_if<platform::FileProblem>(&read)) return "refused: " + refused->Text();
+    return std::get<std::string>(read);
+}
+
+// Another user who may rename names in the folder above swaps the user's
+// folder for a link to the user's private one, at any step of a save or of
+// the recovery a load runs: every step stays in the folder it reached, and
+// the private folder is never touched.
+TEST(FolderReach, ASaveOrARecoveryStaysInTheFolderItReachedWhateverHappensToItsPath) {
+    TempDir dir;
+    const SetOfFiles set{dir.file("team/radio")};
+    const std::string moved = dir.file("team/moved");
+    const FolderContents notes = {{"notes.txt", "keep me"}};
+    for (const bool recovering : {false, true})
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(recovering ? "a load's recovery" : "a save") + ", the folder swapped before step " +
+                         std::to_string(n));
+            fs::remove_all(dir.file("team"));
+            fs::create_directories(set.folder);
+            dir.write("private/notes.txt", "keep me");
+            set.Reset('o');
+            if (recovering) ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+            bool reached = false;
+            std::string result;
+            {
+                FaultyFileSystem faults;
+                faults.beforeStep = [&](int step) {
+                    if (step != n || reached) return;
+                    reached = true;
+                    fs::rename(set.folder, moved);
+                    fs::create_symlink("../private", set.folder);
+                };
+                result = recovering ? LoadWhereHeld(set) : set.Save('n');
+            }
+            if (!reached) break;
+            EXPECT_EQ(Contents(dir.file("private")), notes);
+            const char v = recovering ? 'o' : 'n';
+            EXPECT_EQ(result, recovering ? set.Loaded(v) : "");
+            EXPECT_EQ(Contents(moved), set.Version(v));
+        }
+}
+
+// The user keeps a second name of one of his files elsewhere (a hard link):
+// a save cut short at any step, or one whose last rename fails, is finished
+// by the next load as any other, and the second name keeps the old file.
+TEST(FolderReach, ASecondNameTheUserKeepsOfAFileNeverKeepsASaveCutShortFromBeingFinished) {
+    TempDir dir;
+    const SetOfFiles set{dir.file("set")};
+    fs::create_directories(set.folder);
+    fs::create_directories(dir.file("keep"));
+    const auto keep = [&] {
+        fs::remove(dir.file("keep/a.fre"));
+        fs::create_hard_link(set.folder + "/a.fre", dir.file("keep/a.fre"));
+    };
+    const std::string kept = set.Version('o').at("a.fre");
+    const int lastRename = RenameStep(set, "-> " + set.folder + "/a.dat");
+    ASSERT_GT(lastRename, 0);
+    keep();
+    {
+        FaultyFileSystem faults;
+        faults.FailStep(lastRename);
+        EXPECT_NE(set.Save('n'), "");
+    }
+    EXPECT_EQ(set.Load(), set.Loaded('o'));
+    EXPECT_TRUE(NoTemporaryFiles(set.folder));
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("killed after step " + std::to_string(n));
+        set.Reset('o');
+        keep();
+        const bool cutShort = SaveDyingAfter(set, n);
+        const std::string loaded = set.Load();
+        EXPECT_TRUE(loaded == set.Loaded('o') || loaded == set.Loaded('n')) << loaded;
+        EXPECT_TRUE(NoTemporaryFiles(set.folder));
+        EXPECT_EQ(dir.read("keep/a.fre"), kept);
+        if (!cutShort) break;
+    }
+}
+
+// A copy of a folder made of hard links (as snapshot backups make) while a
+// save in it was cut short: every trace in the copy has a second name, yet
+// the copy recovers as the folder itself does, to the same whole set.
+TEST(FolderReach, ASnapshotOfAFolderMadeOfHardLinksRecoversAsTheFolderDoes) {
+    TempDir dir;
+    const SetOfFiles set{dir.file("set")}, snapshot{dir.file("snapshot")};
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("the save killed after step " + std::to_string(n));
+        fs::remove_all(set.folder);
+        fs::remove_all(snapshot.folder);
+        fs::create_directories(set.folder);
+        set.Reset('o');
+        const bool cutShort = SaveDyingAfter(set, n);
+        fs::create_directories(snapshot.folder);
+        for (const auto& e : fs::directory_iterator(set.folder))
+            fs::create_hard_link(e.path(), snapshot.folder + "/" + e.path().filename().string());
+        const std::string copied = snapshot.Load();
+        EXPECT_TRUE(copied == set.Loaded('o') || copied == set.Loaded('n')) << copied;
+        EXPECT_TRUE(NoTemporaryFiles(snapshot.folder));
+        EXPECT_EQ(set.Load(), copied);
+        EXPECT_TRUE(NoTemporaryFiles(set.folder));
+        if (!cutShort) break;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -472,9 +473,28 @@ TEST(PlantedJournal, ARollBackPutsBackOnlyTheOldContentsItsJournalRecords) {
         std::vector<std::string> foreign = {};
         std::string undeletable = "";
         std::string unread = "";  // a part of the path of a file never read
+        // What another program does while the load runs.
+        std::function<void(FaultyFileSystem&, const TempDir&)> meanwhile = {};
     };
     const Case cases[] = {
         {"its backup holds the old contents", With(cutShortOnce, backup), "data;old channels;", restored},
+        // Whoever may write the folder swaps another file in at the backup's
+        // name just before it is renamed back: the file put back is not the
+        // old one, so the journal and its marker stay. The set stands as
+        // that other program left it.
+        {.what = "its backup is replaced while it is put back",
+         .planted = With(cutShortOnce, backup),
+         .loads = "data;swapped in;",
+         .after = With(FolderContents{{"cfg.dat", "data"}, {"cfg.fre", "swapped in"}, {"notes.txt", "keep me"}},
+                       {{".kq-1-3.jnl", journal.bytes}, {MarkerName("cfg.fre"), Marker(".kq-1-3.jnl", "cfg.fre")}}),
+         .meanwhile =
+             [](FaultyFileSystem& seam, const TempDir& dir) {
+                 seam.beforeStep = [&seam, &dir](int) {
+                     if (!seam.log.back().ends_with(".kq-1-2.bak -> " + dir.file("set/cfg.fre"))) return;
+                     dir.write("set/swap", "swapped in");
+                     fs::rename(dir.file("set/swap"), dir.file("set/.kq-1-2.bak"));
+                 };
+             }},
         {"its backup is missing", cutShortOnce, missing},
         {"a link stands at its backup's name",
          With(cutShortOnce, LinkAt("set/.kq-1-2.bak", "../other/notes.txt")),
@@ -579,6 +599,7 @@ TEST(PlantedJournal, ARollBackPutsBackOnlyTheOldContentsItsJournalRecords) {
             FaultyFileSystem seam;
             for (const std::string& part : c.foreign) seam.ForeignOwner(part);
             if (!c.undeletable.empty()) seam.Undeletable(c.undeletable);
+            if (c.meanwhile) c.meanwhile(seam, folder.dir);
             loaded = folder.Load();
             if (!c.unread.empty()) EXPECT_EQ(seam.ReadsOf(c.unread), 0) << c.what;
         }
@@ -672,6 +693,86 @@ TEST(PlantedJournal, AFileOutsideItsFolderIsFinishedByTheSetLinkedToIt) {
     EXPECT_TRUE(NoTemporaryFiles(folder.dir.file("other")));
 }
 
+// Looks at one file's name, counted, and which of them came just before
+// the open a lock of it was taken through.
+struct CountedLooks : FaultyFileSystem {
+    explicit CountedLooks(std::string path) : path(std::move(path)) {}
+    int StatusAt(int folder, const std::string& name, struct stat& st) override {
+        if (PathOf(folder, name) == path && ++looks == before && meanwhile) meanwhile();
+        return FaultyFileSystem::StatusAt(folder, name, st);
+    }
+    int OpenAt(int folder, const std::string& name, int flags, mode_t mode) override {
+        const int fd = FaultyFileSystem::OpenAt(folder, name, flags, mode);
+        if (fd >= 0 && PathOf(folder, name) == path) openOf[fd] = looks;
+        return fd;
+    }
+    int Close(int fd) override {
+        openOf.erase(fd);
+        return FaultyFileSystem::Close(fd);
+    }
+    int TryLock(int fd) override {
+        if (openOf.contains(fd) && lockedAt == 0) lockedAt = openOf[fd];
+        return FaultyFileSystem::TryLock(fd);
+    }
+    std::string path;
+    int looks = 0;
+    int lockedAt = 0;  // the look before the open the first lock of the file was taken through
+    int before = 0;    // the look `meanwhile` runs before
+    std::function<void()> meanwhile;
+    std::map<int, int> openOf;
+};
+
+// Whoever may write the folder may change what stands at a name between
+// the look at it and the open that follows, or between the read of a
+// journal and the lock on it: what was opened or locked is not taken for
+// what was looked at or read. A journal swapped for another just before it
+// is locked is not carried out as the one read: the one that stands then
+// is, and its save left the channel file as it is.
+TEST(PlantedJournal, WhatChangesBetweenALookAndTheOpenThatFollowsIsNotTakenForWhatWasLookedAt) {
+    const std::string journal = ".kq-1-3.jnl";
+    const std::vector<Plant> cutShort = With(
+        {{"set/" + journal, Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak", Print("old channels"),
+                                           Print("channels"))})},
+         {"set/.kq-1-2.bak", "old channels"}},
+        MarkersOf(journal, {"cfg.fre"}));
+    int lockedAt = 0;
+    {
+        PlantedFolder folder(cutShort);
+        CountedLooks counting(folder.dir.file("set/" + journal));
+        EXPECT_EQ(folder.Load(), "data;old channels;");
+        lockedAt = counting.lockedAt;
+    }
+    ASSERT_GT(lockedAt, 0);
+    PlantedFolder folder(cutShort);
+    const auto swap = [&](const std::string& name, const std::string& bytes) {
+        folder.dir.write("set/swap", bytes);
+        fs::rename(folder.dir.file("set/swap"), folder.dir.file("set/" + name));
+    };
+    {
+        CountedLooks swapping(folder.dir.file("set/" + journal));
+        swapping.before = lockedAt;
+        swapping.meanwhile = [&] {
+            swap(journal, Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak", Print("channels"),
+                                         Print("newer channels"))}));
+        };
+        EXPECT_EQ(folder.Load(), "data;channels;");
+        EXPECT_GE(swapping.looks, lockedAt);
+    }
+
+    // The same for any trace: a file swapped in between the look and the
+    // open is not opened as the one looked at.
+    const std::string temp = ".kq-1-9.tmp";
+    folder.dir.write("set/" + temp, "left");
+    platform::Folders folders;
+    const auto place = std::get<platform::Place>(folders.File(folder.dir.file("set/" + temp)));
+    FaultyFileSystem swapping;
+    swapping.beforeOpen = [&](const std::string&) { swap(temp, "another file"); };
+    platform::traces::TraceFile opened = platform::traces::OpenTrace(place);
+    EXPECT_LT(opened.fd, 0);
+    EXPECT_EQ(opened.error, ENOENT);
+    opened.Close();
+}
+
 // A marker that leads to a journal standing stays until that journal is
 // carried out, whichever other journal of its file is carried out first.
 TEST(PlantedMarker, AMarkerStaysWhileTheJournalItNamesStands) {
@@ -733,6 +834,8 @@ TEST(PlantedMarker, WhatStandsInAMarkersWayIsNamedAtOnce) {
         std::vector<std::string> foreign = {};
         bool sticky = false;   // the set's folder is a shared one
         bool noLocks = false;  // the file system keeps no locks
+        bool unreadable = false;  // this user may not open it
+        std::string loads = "data;channels;";
     };
     const Case cases[] = {
         {"a dangling link", {LinkAt(at, "/nonexistent")}, inTheWay("A symbolic link")},
@@ -757,6 +860,16 @@ TEST(PlantedMarker, WhatStandsInAMarkersWayIsNamedAtOnce) {
          "A save of cfg.dat by " + bob + " was cut short; only that user's program can finish it",
          {marker, ".kq-1-1.jok"}},
         {"this user's marker leading nowhere", {leadingNowhere}, ""},
+        // A superuser's save cut short where a marker is created in place
+        // (no hard links, no rename that replaces nothing) leaves one the
+        // user may not read: it is named with its owner.
+        {.what = "another user's marker this user may not read",
+         .planted = {leadingNowhere},
+         .says = "A file of " + bob + "'s stands where the save marker of cfg.dat goes, and this user may not read it; "
+                 "remove it, then save again",
+         .foreign = {marker},
+         .unreadable = true,
+         .loads = "refused: <marker>: Permission denied (the file belongs to " + bob + ")"},
     };
     for (const Case& c : cases) {
         PlantedFolder folder(c.planted);
@@ -765,6 +878,7 @@ TEST(PlantedMarker, WhatStandsInAMarkersWayIsNamedAtOnce) {
             for (const std::string& part : c.foreign) seam.ForeignOwner(part);
             if (c.sticky) seam.Sticky(folder.dir.file("set"));
             if (c.noLocks) seam.NoLocks();
+            if (c.unreadable) seam.Unopenable(marker);
         };
         // In a process of its own, so a save that never stops fails the
         // case instead of hanging the test.
@@ -784,7 +898,11 @@ TEST(PlantedMarker, WhatStandsInAMarkersWayIsNamedAtOnce) {
         EXPECT_EQ(folder.Everything(), before) << c.what;
         FaultyFileSystem seam;
         as(seam);
-        EXPECT_EQ(folder.Load(), "data;channels;") << c.what;
+        platform::ScopedLockPatience briefly{std::chrono::milliseconds(50)};
+        std::string loads = c.loads;
+        if (const auto named = loads.find("<marker>"); named != std::string::npos)
+            loads.replace(named, 8, folder.dir.file(at));
+        EXPECT_EQ(folder.Load(), loads) << c.what;
     }
 }
 

@@ -1,5 +1,6 @@
 // Writing the head of a file: the rest of the file stays, and a file that
-// already holds the head is not written at all.
+// already holds the head is not written at all; a whole file is written
+// unless it holds exactly the new bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@ TEST(WriteFileHead, ReplacesTheHeadAndKeepsTheRest) {
         std::string before;
         std::string after;
         bool written;
+        bool whole = false;  // the file replaced whole (ReplaceFile)
     };
     const Case cases[] = {
         {"a missing file is created", false, "", "abc", true},
@@ -29,12 +31,17 @@ TEST(WriteFileHead, ReplacesTheHeadAndKeepsTheRest) {
         {"a longer file keeps its tail", true, "xyzTAIL", "abcTAIL", true},
         {"a file holding the head is left alone", true, "abcTAIL", "abcTAIL", false},
         {"a file that is exactly the head is left alone", true, "abc", "abc", false},
+        {"a whole file: a missing one is created", false, "", "abc", true, true},
+        {"a whole file: a longer one that starts with the bytes loses its tail", true, "abcTAIL", "abc", true, true},
+        {"a whole file: one that holds exactly the bytes is left alone", true, "abc", "abc", false, true},
     };
     for (const Case& c : cases) {
         TempDir dir;
         if (c.exists) dir.write("f.ini", c.before);
         FaultyFileSystem counting;
-        EXPECT_FALSE(platform::WriteFileHead(dir.file("f.ini"), Bytes("abc"))) << c.what;
+        EXPECT_FALSE(c.whole ? platform::ReplaceFile(dir.file("f.ini"), Bytes("abc"))
+                             : platform::WriteFileHead(dir.file("f.ini"), Bytes("abc")))
+            << c.what;
         EXPECT_EQ(dir.read("f.ini"), c.after) << c.what;
         const auto isRename = [](const std::string& step) { return step.find(": rename ") != std::string::npos; };
         EXPECT_EQ(std::any_of(counting.log.begin(), counting.log.end(), isRename), c.written) << c.what;

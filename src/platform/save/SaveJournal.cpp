@@ -356,14 +356,17 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 }  // namespace
 
-const JournalFile* JournalReads::Find(const struct stat& st) const {
-    const auto known =
-        std::find_if(read_.begin(), read_.end(), [&](const JournalFile& j) { return SameFile(j.st, st); });
+const JournalFile* JournalReads::Find(const struct stat& st, const Place& at) const {
+    // Its names count from its folder: the same file linked into another
+    // folder (a snapshot) names that folder's files.
+    const auto known = std::find_if(read_.begin(), read_.end(), [&](const JournalFile& j) {
+        return SameFile(j.st, st) && j.place.folder->path() == at.folder->path();
+    });
     return known == read_.end() ? nullptr : &*known;
 }
 
 void JournalReads::Keep(const JournalFile& journal) {
-    if (!Find(journal.st)) read_.push_back(journal);
+    if (!Find(journal.st, journal.place)) read_.push_back(journal);
 }
 
 std::optional<JournalFile> ReadJournalFile(const Place& place, JournalReads* reads) {
@@ -374,7 +377,7 @@ std::optional<JournalFile> ReadJournalFile(const Place& place, JournalReads* rea
         return std::nullopt;
     }
     const std::string path = place.Path();
-    if (const JournalFile* known = file.fd >= 0 && reads ? reads->Find(file.st) : nullptr) {
+    if (const JournalFile* known = file.fd >= 0 && reads ? reads->Find(file.st, place) : nullptr) {
         JournalFile j = *known;
         j.place = place;
         j.path = path;

@@ -86,13 +86,14 @@ struct JournalFile {
     bool Own() const;  // whether it belongs to the user this program runs as
 };
 
-// The journals one load or save has read, by the file each was read from,
-// so that a journal several markers lead to, or one looked at again after a
-// wait, is read once. A journal is never written in place: a file of the
-// same identity, length and time of change holds what it held.
+// The journals one load or save has read, by the file each was read from
+// and the folder it was read in, so that a journal several markers lead to,
+// or one looked at again after a wait, is read once. A journal is never
+// written in place: a file of the same identity, length and time of change
+// holds what it held.
 class JournalReads {
 public:
-    const JournalFile* Find(const struct stat& st) const;
+    const JournalFile* Find(const struct stat& st, const Place& at) const;
     void Keep(const JournalFile& journal);
 
 private:

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <limits>
 #include <utility>
 
 #include <fcntl.h>
@@ -103,7 +104,9 @@ bool Shared(const std::string& a, const std::string& b) { return !a.empty() && a
 // both at once; two machines of one name that share a folder without locks
 // cannot be told apart anyway.
 bool SameMachine(const Writer& a, const Writer& b) {
-    return Shared(a.boot, b.boot) || Shared(a.machine, b.machine) || Shared(a.host, b.host);
+    // The name every machine has until it is given one names none of them.
+    const bool named = a.host != "localhost" && !a.host.starts_with("localhost.");
+    return Shared(a.boot, b.boot) || Shared(a.machine, b.machine) || (named && Shared(a.host, b.host));
 }
 
 }  // namespace
@@ -124,7 +127,10 @@ WriterState StateOf(const Writer& writer) {
     if (writer.boot != me.boot) return SameMachine(writer, me) ? WriterState::Gone : WriterState::Unknown;
     // Another process id space of the same boot (another container) has
     // processes of its own under the same ids.
-    if (writer.processes.empty() || writer.processes != me.processes || writer.pid <= 0) return WriterState::Unknown;
+    // An id no process can have is no record this program wrote.
+    if (writer.processes.empty() || writer.processes != me.processes || writer.pid <= 0 ||
+        writer.pid > std::numeric_limits<pid_t>::max())
+        return WriterState::Unknown;
     if (::kill(static_cast<pid_t>(writer.pid), 0) != 0 && errno == ESRCH) return WriterState::Gone;
     // A process with the id runs; it is the writer unless it started at
     // another time (the id was given again). One that cannot be looked
