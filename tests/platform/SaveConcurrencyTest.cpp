@@ -213,6 +213,11 @@ TEST(SaveRecovery, AJournalThatCannotBeOpenedRefusesTheLoadAndTheSave) {
         EXPECT_EQ(loaded.substr(0, 9), "refused: ");
         EXPECT_NE(loaded.find("its record cannot be read: Permission denied"), std::string::npos) << loaded;
         EXPECT_NE(set.Save('b').find("Permission denied"), std::string::npos);
+        // Another user's, which this user may not read, says whose it is.
+        faults.ForeignOwner(".jnl");
+        EXPECT_NE(set.Load().find("its record cannot be read: Permission denied (the file belongs to " +
+                                  platform::traces::UserName(::geteuid() + 1) + ")"),
+                  std::string::npos);
     }
     EXPECT_EQ(Contents(dir), halfSaved);
     EXPECT_EQ(set.Load(), set.Loaded('o'));

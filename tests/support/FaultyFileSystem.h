@@ -1,12 +1,16 @@
 #pragma once
 // A file system that fails on cue, installed for the life of the object.
 // Every call that changes something on disk (an open for writing, a write, a
-// sync, a mode change, a close, a rename, an unlink, a hard link) is one step,
-// counted from 1. A test can fail one step, stop the "process" after a step
-// (every later change does nothing and fails, as if the program had been
-// killed there; its files are closed, so their locks go as a dead process's
-// do), refuse every change in one folder, fill the disk, fail reads, or
-// refuse hard links as a FAT file system does.
+// cut, a sync, a change of mode, owner, permissions or attributes, the close
+// of a file, a rename, an unlink, a hard link) is one step, counted from 1;
+// opening or closing a folder only to walk through it is none. A test can
+// fail one step, stop the "process" after a step (every later change does
+// nothing and fails, as if the program had been killed there; its files are
+// closed, so their locks go as a dead process's do), refuse every change in
+// one folder, fill the disk, fail reads, refuse hard links as a FAT file
+// system does, give files another owner or group, or act between a look at
+// a name and the open that follows. Every call names a file by an open
+// folder and a name; the fake tells them by the whole path they stand for.
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>

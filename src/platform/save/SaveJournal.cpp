@@ -389,6 +389,10 @@ std::optional<JournalFile> ReadJournalFile(const Place& place, JournalReads* rea
     std::string why = "its record cannot be read";
     if (file.fd < 0) {
         why += ": " + ProblemOf(path, file.error).reason;
+        // One this user may not read, in his own folder too, says whose it is.
+        struct stat st {};
+        if (Files().StatusAt(place.At(), place.name, st) == 0 && st.st_uid != ::geteuid())
+            why += " (the file belongs to " + UserName(st.st_uid) + ")";
     } else if (const auto bytes = ReadOpen(file.fd, kSmallFileLimit)) {
         if (auto record = DecodeJournal(*bytes, FolderOf(path))) {
             j.entries = std::move(record->entries);
