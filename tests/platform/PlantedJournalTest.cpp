@@ -58,12 +58,24 @@ std::string Owned(std::string entry, const std::string& owner = "-") {
     entry.insert(entry.size() - 1, Field(owner));
     return entry;
 }
-std::string CurrentJournal(const std::vector<std::string>& entries) {
-    std::string text = "KQSAVE 4\nW";
+std::string CurrentJournal(const std::vector<std::string>& entries, const std::string& head = "KQSAVE 4\n") {
+    std::string text = head + "W";
     for (const char* field : {"vm2", "-", "-", "-", "4242", "0"}) text += Field(field);
     text += "\n";
     for (const std::string& e : entries) text += e;
     return text + "END\n";
+}
+
+// An entry of a save that writes the new contents over the old file itself
+// (a journal of the 5th version): the old file's owner, which file it was,
+// and "W".
+std::string WrittenOver(const std::string& entry, const std::string& oldFile) {
+    std::string line = Owned(entry);
+    line.insert(line.size() - 1, Field(oldFile) + Field("W"));
+    return line;
+}
+std::string WrittenOverJournal(const std::vector<std::string>& entries) {
+    return CurrentJournal(entries, "KQSAVE 5\n");
 }
 
 std::string Print(const std::string& bytes) {
@@ -527,6 +539,17 @@ TEST(PlantedJournal, ARollBackPutsBackOnlyTheOldContentsItsJournalRecords) {
               markers),
          "data;;",
          FolderContents{{"cfg.dat", "data"}, {"notes.txt", "keep me"}}},
+        // A save writing over the channel file in place was cut short, and
+        // another file has been put at its name since: that file is no file
+        // the save wrote over, and stays.
+        {"another file in place of the one its save wrote over",
+         With({{"set/.kq-1-3.jnl",
+                WrittenOverJournal({WrittenOver(Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak",
+                                                      Print("old channels"), Print("new channels")),
+                                                "1:1")})},
+               backup},
+              markers),
+         "data;channels;", untouched},
         // A later save (or none) put the notes there: they stay, while the
         // rest of the set is rolled back.
         {"a file that holds neither its old nor its new contents",

@@ -58,6 +58,10 @@ std::string UserName(uid_t user) {
     return "user " + std::to_string(user);
 }
 
+std::string BelongsTo(uid_t owner) {
+    return owner == ::geteuid() ? "" : " (the file belongs to " + UserName(owner) + ")";
+}
+
 bool MayWriteFolder(uid_t user, const struct stat& folder) {
     if (user == 0) return true;
     constexpr mode_t kOwner = S_IWUSR | S_IXUSR, kGroup = S_IWGRP | S_IXGRP, kAnyone = S_IWOTH | S_IXOTH;

@@ -25,6 +25,9 @@ void KeepOwner(int fd, const Owner& owner);
 
 // "bob", or "user 1234" where the system knows no name.
 std::string UserName(uid_t user);
+// " (the file belongs to bob)" for a file of another user's, said after the
+// system's reason so the user learns why; "" for one of his own.
+std::string BelongsTo(uid_t owner);
 
 // Whether `user` may add and remove names in the folder `folder` describes,
 // by its permission bits for him: as its owner, through one of his groups,

@@ -71,6 +71,16 @@ Holding WhatHolds(const JournalEntry& e, std::optional<FileProblem>& problem) {
     return holding;
 }
 
+// Whether the entry's save was writing its new contents over the file
+// itself and the file at its name is still that very file: any other put
+// there since is not this save's to write over.
+bool WrittenOver(const JournalEntry& e) {
+    const Place target = e.Target();
+    struct stat st {};
+    return e.inPlace && e.oldFile && Files().StatusAt(target.At(), target.name, st) == 0 && S_ISREG(st.st_mode) &&
+           IdentityOf(st) == *e.oldFile;
+}
+
 // What a roll-back does with an entry's file.
 enum class Step { Keep, PutBack, Remove, Unknown };
 
@@ -88,7 +98,7 @@ Step RollBackStep(const JournalEntry& e, std::optional<FileProblem>& problem) {
         case Holding::Old: return Step::Keep;
         case Holding::Fresh: return e.hadOld ? Step::PutBack : Step::Remove;
         case Holding::Nothing: return e.hadOld ? Step::PutBack : Step::Keep;
-        case Holding::Other: return e.inPlace ? Step::PutBack : Step::Keep;
+        case Holding::Other: return WrittenOver(e) ? Step::PutBack : Step::Keep;
         case Holding::Unknown: break;
     }
     return Step::Unknown;
@@ -144,7 +154,7 @@ int WriteBack(const JournalEntry& e, const TraceFile& backup) {
     const int fd = fs.OpenAt(target.At(), target.name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0);
     if (fd < 0) return errno;
     struct stat st {};
-    int error = fs.Status(fd, st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    int error = fs.Status(fd, st) != 0 ? errno : IdentityOf(st) == e.oldFile ? 0 : EIO;
     if (!error && ::lseek(backup.fd, 0, SEEK_SET) != 0) error = errno;
     if (!error) error = CopyOver(backup.fd, fd);
     if (!error && fs.Sync(fd) != 0) error = errno;
@@ -391,8 +401,7 @@ std::optional<JournalFile> ReadJournalFile(const Place& place, JournalReads* rea
         why += ": " + ProblemOf(path, file.error).reason;
         // One this user may not read, in his own folder too, says whose it is.
         struct stat st {};
-        if (Files().StatusAt(place.At(), place.name, st) == 0 && st.st_uid != ::geteuid())
-            why += " (the file belongs to " + UserName(st.st_uid) + ")";
+        if (Files().StatusAt(place.At(), place.name, st) == 0) why += BelongsTo(st.st_uid);
     } else if (const auto bytes = ReadOpen(file.fd, kSmallFileLimit)) {
         if (auto record = DecodeJournal(*bytes, FolderOf(path))) {
             j.entries = std::move(record->entries);
@@ -524,7 +533,7 @@ std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, co
         const Place target = e.Target(), backup = e.Backup();
         // A file whose new contents were written over it gets its old ones
         // written back, where it still stands.
-        if (e.inPlace && it->backup.fd >= 0 && Exists(target)) {
+        if (it->backup.fd >= 0 && WrittenOver(e)) {
             if (const int error = WriteBack(e, it->backup)) return refuse(e.target, ProblemOf(e.target, error).reason);
             continue;
         }

@@ -79,8 +79,7 @@ FileProblem InTheWay(const Place& marker, const std::string& name, const std::st
 FileProblem Unreadable(const Place& marker, int error) {
     struct stat st {};
     FileProblem problem = ProblemOf(marker.Path(), error);
-    if (Files().StatusAt(marker.At(), marker.name, st) == 0 && st.st_uid != ::geteuid())
-        problem.reason += " (the file belongs to " + UserName(st.st_uid) + ")";
+    if (Files().StatusAt(marker.At(), marker.name, st) == 0) problem.reason += BelongsTo(st.st_uid);
     return problem;
 }
 

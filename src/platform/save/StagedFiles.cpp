@@ -25,7 +25,7 @@ using traces::JournalEntry;
 // file one run as the superuser took from him says so.
 FileProblem Refused(const std::string& path, int error, const struct stat& st) {
     FileProblem problem = ProblemOf(path, error);
-    if (st.st_uid != ::geteuid()) problem.reason += " (the file belongs to " + traces::UserName(st.st_uid) + ")";
+    problem.reason += traces::BelongsTo(st.st_uid);
     return problem;
 }
 
@@ -87,13 +87,10 @@ std::optional<traces::Owner> FolderOwnerFor(const Folder& folder) {
 bool IsSaveTraceName(const std::string& fileName) { return traces::KindOf(fileName).has_value(); }
 
 std::optional<FileProblem> ReplaceProblem(const std::string& path) {
-    auto place = ReachFile(path);
-    if (auto* refused = std::get_if<FileProblem>(&place)) {
-        // A link the walk does not follow refuses the file; a folder that
-        // cannot be reached leaves the save to say why.
-        if (LinkNotFollowed(path)) return *refused;
-        return std::nullopt;
-    }
+    if (auto untrusted = LinkNotFollowed(path)) return untrusted;
+    // A folder that cannot be reached leaves the save to say why.
+    const auto place = ReachFile(path);
+    if (!std::holds_alternative<Place>(place)) return std::nullopt;
     const Place& target = std::get<Place>(place);
     struct stat st {};
     if (Files().StatusAt(target.At(), target.name, st) != 0) return std::nullopt;
@@ -130,10 +127,9 @@ bool StagedFiles::Hold(const std::vector<std::string>& named) {
     if (named_.empty() && !named.empty()) named_ = named.front();
     // A file new to the set is given to whom the set's first file that
     // exists belongs, with its permissions.
-    for (const Place& target : targets) {
+    for (auto target = targets.begin(); !model_ && target != targets.end(); ++target) {
         struct stat st {};
-        if (model_) break;
-        if (Files().StatusAt(target.At(), target.name, st) == 0 && S_ISREG(st.st_mode)) model_ = Model{target, st};
+        if (Files().StatusAt(target->At(), target->name, st) == 0 && S_ISREG(st.st_mode)) model_ = Model{*target, st};
     }
     auto problem = RecoverSavesOf(targets, locks_, folders_, LockDeadline());
     if (problem) {
