@@ -1,0 +1,28 @@
+#pragma once
+// Whom the program acts for. A user who starts it with sudo (for the serial
+// port) runs it as the superuser, yet the data files he saves are his, and
+// the links he made are followed as the superuser's are: under sudo (the
+// superuser's process with SUDO_UID and SUDO_GID set) the program acts for
+// the user who ran sudo. A login as the superuser acts for the superuser.
+#include <string>
+
+#include <sys/types.h>
+
+namespace platform {
+
+struct ActingUser {
+    uid_t user = 0;
+    gid_t group = 0;       // his primary group, which his new files get
+    bool underSudo = false;  // the superuser's process, run for him by sudo
+};
+
+// Read off the process and its environment at every call: a test may set
+// SUDO_UID and SUDO_GID for a while. Values that are no user or group id
+// (or the superuser's own) are no sudo.
+ActingUser ActingFor();
+
+// " (the program runs as the superuser for bob)" under sudo, "" otherwise:
+// said after a refusal that the user would not meet running it himself.
+std::string RunsAsTheSuperuser();
+
+}  // namespace platform
