@@ -6,8 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include <pwd.h>
 #include <unistd.h>
+
+#include "platform/save/Ownership.h"
 
 namespace platform {
 
@@ -26,15 +27,6 @@ std::optional<Id> IdFrom(const char* text) {
     return static_cast<Id>(value);
 }
 
-std::string NameOf(uid_t user) {
-    passwd entry{};
-    passwd* found = nullptr;
-    char buffer[16384];
-    if (::getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name[0] != '\0')
-        return found->pw_name;
-    return "user " + std::to_string(user);
-}
-
 }  // namespace
 
 ActingUser ActingFor() {
@@ -48,7 +40,7 @@ ActingUser ActingFor() {
 
 std::string RunsAsTheSuperuser() {
     const ActingUser acting = ActingFor();
-    return acting.underSudo ? " (the program runs as the superuser for " + NameOf(acting.user) + ")" : "";
+    return acting.underSudo ? " (the program runs as the superuser for " + traces::UserName(acting.user) + ")" : "";
 }
 
 }  // namespace platform

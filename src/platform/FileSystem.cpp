@@ -7,8 +7,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <acl/libacl.h>
@@ -30,6 +32,129 @@ int FileSystem::ChangeOwner(int fd, uid_t owner, gid_t group) { return ::fchown(
 // them: which attributes go with a file is the system's list to say.
 int FileSystem::CopyPermissions(int from, int to) { return ::perm_copy_fd("", from, "", to, nullptr); }
 int FileSystem::CopyAttributes(int from, int to) { return ::attr_copy_fd("", from, "", to, nullptr, nullptr); }
+namespace {
+
+using Tag = AccessEntry::Tag;
+
+unsigned PermissionsOf(acl_entry_t entry) {
+    acl_permset_t set = nullptr;
+    if (::acl_get_permset(entry, &set) != 0) return 0;
+    return (::acl_get_perm(set, ACL_READ) == 1 ? 4u : 0u) | (::acl_get_perm(set, ACL_WRITE) == 1 ? 2u : 0u) |
+           (::acl_get_perm(set, ACL_EXECUTE) == 1 ? 1u : 0u);
+}
+
+int SetPermissions(acl_entry_t entry, unsigned permissions) {
+    acl_permset_t set = nullptr;
+    if (::acl_get_permset(entry, &set) != 0 || ::acl_clear_perms(set) != 0) return -1;
+    for (const auto& [bit, perm] : {std::pair{4u, ACL_READ}, {2u, ACL_WRITE}, {1u, ACL_EXECUTE}})
+        if ((permissions & bit) && ::acl_add_perm(set, perm) != 0) return -1;
+    return ::acl_set_permset(entry, set);
+}
+
+// The list of a file opened in any way: one opened only to be walked
+// through has no list of its own to the system's call, but its name in the
+// process's table of open files leads to it.
+acl_t ListOf(int fd) {
+    acl_t acl = ::acl_get_fd(fd);
+    if (acl || errno != EBADF) return acl;
+    return ::acl_get_file(("/proc/self/fd/" + std::to_string(fd)).c_str(), ACL_TYPE_ACCESS);
+}
+
+// Closes over a list on every way out.
+struct HeldList {
+    acl_t acl;
+    ~HeldList() {
+        if (acl) ::acl_free(acl);
+    }
+};
+
+}  // namespace
+
+int FileSystem::AccessList(int fd, std::vector<AccessEntry>& entries) {
+    entries.clear();
+    HeldList held{ListOf(fd)};
+    if (!held.acl) return errno == ENOTSUP || errno == ENOSYS ? 0 : -1;
+    // A list of the three entries the mode holds says nothing more.
+    if (::acl_equiv_mode(held.acl, nullptr) == 0) return 0;
+    acl_entry_t entry = nullptr;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(held.acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        if (::acl_get_tag_type(entry, &tag) != 0) return -1;
+        AccessEntry e;
+        e.permissions = PermissionsOf(entry);
+        switch (tag) {
+            case ACL_USER_OBJ: e.tag = Tag::Owner; break;
+            case ACL_GROUP_OBJ: e.tag = Tag::OwningGroup; break;
+            case ACL_MASK: e.tag = Tag::Mask; break;
+            case ACL_OTHER: e.tag = Tag::Others; break;
+            case ACL_USER:
+            case ACL_GROUP: {
+                e.tag = tag == ACL_USER ? Tag::User : Tag::Group;
+                void* id = ::acl_get_qualifier(entry);
+                if (!id) return -1;
+                e.id = tag == ACL_USER ? *static_cast<uid_t*>(id) : *static_cast<gid_t*>(id);
+                ::acl_free(id);
+                break;
+            }
+            default: continue;
+        }
+        entries.push_back(e);
+    }
+    return 0;
+}
+
+int FileSystem::LetUserIn(int fd, uid_t user, unsigned permissions) {
+    HeldList held{::acl_get_fd(fd)};
+    if (!held.acl) return -1;
+    acl_entry_t entry = nullptr, mask = nullptr, owningGroup = nullptr, his = nullptr;
+    std::vector<acl_entry_t> masked;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(held.acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        if (::acl_get_tag_type(entry, &tag) != 0) return -1;
+        if (tag == ACL_MASK) mask = entry;
+        if (tag == ACL_GROUP_OBJ) owningGroup = entry;
+        if (tag == ACL_USER || tag == ACL_GROUP || tag == ACL_GROUP_OBJ) masked.push_back(entry);
+        if (tag == ACL_USER) {
+            void* id = ::acl_get_qualifier(entry);
+            if (id && *static_cast<uid_t*>(id) == user) his = entry;
+            if (id) ::acl_free(id);
+        }
+    }
+    if (!owningGroup) return errno = EINVAL, -1;
+    // What the group's class lets through now: the mask, or without one
+    // the owning group's own entry, which then stands unmasked.
+    const unsigned through = PermissionsOf(mask ? mask : owningGroup);
+    // Widening the mask for him must let no one else through further.
+    for (acl_entry_t other : masked)
+        if (SetPermissions(other, PermissionsOf(other) & through) != 0) return -1;
+    if (!his) {
+        if (::acl_create_entry(&held.acl, &his) != 0 || ::acl_set_tag_type(his, ACL_USER) != 0 ||
+            ::acl_set_qualifier(his, &user) != 0)
+            return -1;
+    }
+    if (SetPermissions(his, PermissionsOf(his) | permissions) != 0) return -1;
+    if (!mask && (::acl_create_entry(&held.acl, &mask) != 0 || ::acl_set_tag_type(mask, ACL_MASK) != 0)) return -1;
+    if (SetPermissions(mask, through | permissions) != 0) return -1;
+    if (::acl_valid(held.acl) != 0) return -1;
+    return ::acl_set_fd(fd, held.acl);
+}
+
+bool FileSystem::KeepsPermissions(int fd) {
+    // The kinds of file system that show every file with the mode they were
+    // mounted with, and let no file's be changed.
+    constexpr long kWithoutPermissions[] = {
+        0x4d44,      // FAT
+        0x2011BAB0,  // exFAT
+        0x7366746e,  // NTFS
+        0x5346544e,  // NTFS, the older driver
+    };
+    struct statfs st {};
+    if (::fstatfs(fd, &st) != 0) return true;
+    for (const long kind : kWithoutPermissions)
+        if (static_cast<long>(st.f_type) == kind) return false;
+    return true;
+}
+
 int FileSystem::RenameAt(int fromFolder, const std::string& from, int toFolder, const std::string& to,
                          unsigned flags) {
     if (flags == 0) return ::renameat(fromFolder, from.c_str(), toFolder, to.c_str());

@@ -19,6 +19,17 @@
 
 namespace platform {
 
+// An entry of a file's access control list: whom it names (its tag, and for
+// a named user or group, which) and what it lets him do (4 read, 2 write,
+// 1 search or run).
+struct AccessEntry {
+    enum class Tag { Owner, User, OwningGroup, Group, Mask, Others };
+    Tag tag = Tag::Others;
+    unsigned id = 0;
+    unsigned permissions = 0;
+    bool operator==(const AccessEntry&) const = default;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -40,6 +51,19 @@ public:
     // `from` that a copy keeps (the system's list of those that belong to
     // the file, not to where it stands).
     virtual int CopyAttributes(int from, int to);
+    // The entries of the access control list of the open file or folder
+    // `fd`, opened in any way (only to be walked through, too): none where
+    // its mode says all (it has no list, or the file system keeps none).
+    virtual int AccessList(int fd, std::vector<AccessEntry>& entries);
+    // Lets `user` into the open file `fd` with `permissions` by an entry of
+    // its access control list, through a mask that lets through no more
+    // than each other entry let through before; fails where the file
+    // system keeps no lists.
+    virtual int LetUserIn(int fd, uid_t user, unsigned permissions);
+    // Whether the file system of the open file or folder `fd` keeps each
+    // file's permissions: one that shows every file with the mode it was
+    // mounted with (FAT, exFAT, NTFS) keeps none.
+    virtual bool KeepsPermissions(int fd);
     // With `flags` RENAME_NOREPLACE, fails with EEXIST where `to` exists.
     virtual int RenameAt(int fromFolder, const std::string& from, int toFolder, const std::string& to,
                          unsigned flags = 0);

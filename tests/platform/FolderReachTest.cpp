@@ -27,6 +27,7 @@
 #include "FolderContents.h"
 #include "SavedSet.h"
 #include "TempDir.h"
+#include "platform/save/Authority.h"
 #include "platform/save/FolderLocks.h"
 #include "platform/save/Ownership.h"
 #include "platform/save/SaveRecovery.h"
@@ -60,7 +61,8 @@ std::string JournalIn(const std::string& folder) {
 // What a load or save of the set is told of another user's save of it that
 // was cut short: the set named by its own files, the journal not quoted.
 std::string CutShortBy(const std::string& user) {
-    return ": A save of a.fre, a.ted, a.dat by " + user + " was cut short; only that user's program can finish it";
+    return ": A save of a.fre, a.ted, a.dat by " + user + " was cut short; only " + user +
+           " can finish it, by opening the file in this program";
 }
 
 // What a save of a file of `owner`'s in a shared folder is told.
@@ -726,7 +728,7 @@ TEST(FolderReach, ASharedFolderLetsOnlyTheOwnersAndTheSuperuserReplaceAFile) {
         {"anyone else", 01777, kSomeoneElse, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(platform::StickyFolderLets(c.folderMode, kFolderOwner, kFileOwner, c.user), c.lets) << c.who;
+        EXPECT_EQ(platform::traces::StickyFolderLets(c.folderMode, kFolderOwner, kFileOwner, c.user), c.lets) << c.who;
 }
 
 // Every save places a set's markers in one order, whatever order it staged

@@ -77,6 +77,18 @@ std::string WrittenOver(const std::string& entry, const std::string& oldFile) {
 std::string WrittenOverJournal(const std::vector<std::string>& entries) {
     return CurrentJournal(entries, "KQSAVE 5\n");
 }
+// The same for a file its save renames a new one over.
+std::string RenamedOver(const std::string& entry) {
+    std::string line = Owned(entry);
+    line.insert(line.size() - 1, Field("-") + Field("R"));
+    return line;
+}
+// "<device>:<inode>" of the file at `path`, as a journal records it.
+std::string IdentityOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "0:0";
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
 
 std::string Print(const std::string& bytes) {
     const std::vector<uint8_t> data(bytes.begin(), bytes.end());
@@ -212,6 +224,19 @@ TEST(PlantedJournal, OneItsOwnSaveCouldNotHaveWrittenChangesNoFile) {
         {"set/.kq-1-2.bak", "someone's"},
         {"set/.kq-1-3.jnl", Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak", Print("someone's"),
                                            Print("channels"))})}};
+    // A folder anyone may write, and a journal of a save that wrote the
+    // notes over in place, with its backup: rolled back, it would write his
+    // backup over them.
+    const std::vector<Plant> openFolder = {{"set", "", Plant::As::Folder, {}, 0, 0777}};
+    const std::vector<Plant> writingOverNotes = {
+        {"set/.kq-1-2.bak", "his text"},
+        {"set/.kq-1-3.jnl", "", Plant::As::File, [](const std::string& dir) {
+             return WrittenOverJournal(
+                 {RenamedOver(Entry(true, "cfg.dat", ".kq-1-4.tmp", ".kq-1-5.bak", Print("data"), Print("new data"))),
+                  WrittenOver(Entry(true, "notes.txt", ".kq-1-1.tmp", ".kq-1-2.bak", Print("his text"),
+                                    Print("keep me")),
+                              IdentityOf(dir + "/set/notes.txt"))});
+         }}};
     struct Case {
         const char* what;
         std::vector<Plant> planted;
@@ -321,7 +346,8 @@ TEST(PlantedJournal, OneItsOwnSaveCouldNotHaveWrittenChangesNoFile) {
                                Print("x"))})}},
               MarkersOf(".kq-1-3.jnl", {"cfg.dat"})),
          {".kq-1-3.jnl", MarkerName("cfg.dat")},
-         "A save of cfg.dat by " + bob + " was cut short; only that user's program can finish it"},
+         "A save of cfg.dat by " + bob + " was cut short; only " + bob +
+             " can finish it, by opening the file in this program"},
         // A link at a journal's name is read as if its names were counted
         // from the link's folder: a file put at the backup name it names
         // would be renamed over the data file. Nothing but a file at a
@@ -357,12 +383,31 @@ TEST(PlantedJournal, OneItsOwnSaveCouldNotHaveWrittenChangesNoFile) {
         {"this user's marker anyone may write, linked from elsewhere",
          With(replacing, {AnyoneMayWrite({"other/marker.txt", Marker(".kq-1-3.jnl", "cfg.fre")}),
                           HardLinkAt("set/" + MarkerName("cfg.fre"), "other/marker.txt")})},
+        // One name is no sign of whose text a file holds: another user who
+        // may write a folder where the user has a file anyone may write
+        // writes a journal into it, links it at a journal's name here, and
+        // removes the first name.
+        {"the user's world-writable file with one name at a journal's name",
+         With({AnyoneMayWrite(replacing[1]), replacing[0]}, MarkersOf(".kq-1-3.jnl", {"cfg.fre"})),
+         {MarkerName("cfg.fre")}},
         {"many names of the user's world-writable file at a journal's names",
          With({AnyoneMayWrite({"other/saved.txt", replacing[1].bytes}), replacing[0],
                HardLinkAt("set/.kq-1-3.jnl", "other/saved.txt"), HardLinkAt("set/.kq-1-3.jok", "other/saved.txt"),
                HardLinkAt("set/.kq-2-3.jnl", "other/saved.txt")},
               With(MarkersOf(".kq-1-3.jnl", {"cfg.fre"}), MarkersOf(".kq-2-3.jnl", {"cfg.dat"}))),
          {MarkerName("cfg.fre"), MarkerName("cfg.dat")}},
+        // Another user who may write the folder, though not a file of it,
+        // writes a journal whose save wrote over that file in place: its
+        // roll-back would write his backup over the user's file.
+        {"another user's journal writing over a file he may not write",
+         With(With(openFolder, writingOverNotes), MarkersOf(".kq-1-3.jnl", {"cfg.dat", "notes.txt"})),
+         {".kq-1-3.jnl", ".kq-1-2.bak", MarkerName("cfg.dat"), MarkerName("notes.txt")}},
+        // Nor over a file he may write that is none of the files whose
+        // markers lead to his journal.
+        {"another user's journal writing over a file no marker of his leads from",
+         With(With(openFolder, {AnyoneMayWrite({"set/notes.txt", "keep me"})}),
+              With(writingOverNotes, MarkersOf(".kq-1-3.jnl", {"cfg.dat"}))),
+         {".kq-1-3.jnl", ".kq-1-2.bak", MarkerName("cfg.dat")}},
         // Where nothing tells whether his save still runs, his record is
         // not quoted either: not even the machine it names.
         {.what = "another user's journal where nothing tells his save is gone",
@@ -371,8 +416,8 @@ TEST(PlantedJournal, OneItsOwnSaveCouldNotHaveWrittenChangesNoFile) {
                          MarkersOf(".kq-1-3.jnl", {"cfg.dat"})),
          .foreign = {".kq-1-3.jnl", MarkerName("cfg.dat")},
          .refused = "A save of cfg.dat by " + bob +
-                    " may still be under way, and this file system keeps no locks that would tell; only that "
-                    "user's program can finish it",
+                    " may still be under way, and this file system keeps no locks that would tell; once it has "
+                    "ended, only " + bob + " can finish it, by opening the file in this program",
          .noLocks = true},
         // Longer than any marker can be: not read at all.
         {"a marker longer than a marker can be",
@@ -443,6 +488,35 @@ TEST(PlantedJournal, OneItsOwnSaveCouldNotHaveWrittenChangesNoFile) {
             saved["set/cfg.fre"] = "new cfg.fre";
             EXPECT_EQ(folder.Everything(), saved) << c.what;
         }
+    }
+}
+
+// Where the file system keeps no permissions (a FAT stick, whose every file
+// shows the mode it was mounted with, anyone's to write), a journal and a
+// marker with one name each are taken for what this user's program wrote,
+// so a save of his cut short there is still finished; elsewhere a file
+// another may write is no trace of a save, whatever its names.
+TEST(PlantedJournal, OneNameCountsOnlyWhereTheFileSystemKeepsNoPermissions) {
+    const std::string journal =
+        Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak", Print("old channels"), Print("channels"))});
+    const std::vector<Plant> planted = {
+        AnyoneMayWrite({"set/.kq-1-2.bak", "old channels"}), AnyoneMayWrite({"set/.kq-1-3.jnl", journal}),
+        AnyoneMayWrite({"set/" + MarkerName("cfg.fre"), Marker(".kq-1-3.jnl", "cfg.fre")})};
+    for (const bool keepsNone : {false, true}) {
+        PlantedFolder folder(planted);
+        const FolderContents before = folder.Everything();
+        FaultyFileSystem seam;
+        if (keepsNone) seam.NoModes(EPERM);
+        const std::string loaded = folder.Load();
+        if (!keepsNone) {
+            EXPECT_EQ(loaded, "data;channels;");
+            EXPECT_EQ(folder.Everything(), before);
+            continue;
+        }
+        EXPECT_EQ(loaded, "data;old channels;");
+        EXPECT_EQ(folder.dir.read("set/cfg.fre"), "old channels");
+        for (const auto& [name, bytes] : folder.Everything())
+            EXPECT_FALSE(platform::IsSaveTraceName(platform::traces::NameOf(name))) << name << " left";
     }
 }
 
@@ -652,9 +726,10 @@ TEST(PlantedJournal, AnotherUsersCutShortSaveIsNamedAndBlocksOnlyItsFiles) {
     seam.ForeignOwner(journal);
     seam.ForeignOwner(marker);
     EXPECT_EQ(folder.Load(), "data;channels;");
+    const std::string bob = platform::traces::UserName(::geteuid() + 1);
     EXPECT_EQ(folder.Load({"notes.txt"}), "refused: " + folder.dir.file("set/" + journal) + ": A save of notes.txt by " +
-                                              platform::traces::UserName(::geteuid() + 1) +
-                                              " was cut short; only that user's program can finish it");
+                                              bob + " was cut short; only " + bob +
+                                              " can finish it, by opening the file in this program");
     EXPECT_EQ(folder.Everything(), before);
 
     // Its own user finishes it: the new file it left goes, and its marker.
@@ -682,9 +757,9 @@ TEST(PlantedJournal, AMessageNamesAFewFilesOfALongJournal) {
                                  journal + " keeps its record");
     FaultyFileSystem seam;
     seam.ForeignOwner(journal);
-    EXPECT_EQ(folder.Load(), "refused: " + folder.dir.file("set/" + journal) + ": A save of cfg.dat by " +
-                                 platform::traces::UserName(::geteuid() + 1) +
-                                 " was cut short; only that user's program can finish it");
+    const std::string bob = platform::traces::UserName(::geteuid() + 1);
+    EXPECT_EQ(folder.Load(), "refused: " + folder.dir.file("set/" + journal) + ": A save of cfg.dat by " + bob +
+                                 " was cut short; only " + bob + " can finish it, by opening the file in this program");
 }
 
 // A journal's file outside its folder is carried out by a load of a set
@@ -880,7 +955,8 @@ TEST(PlantedMarker, WhatStandsInAMarkersWayIsNamedAtOnce) {
         {"another user's marker leading nowhere, in a folder not shared", {leadingNowhere}, "", {marker}},
         {"another user's marker of a journal that stands",
          {foreignJournal, {at, Marker(".kq-1-1.jnl", "cfg.dat")}},
-         "A save of cfg.dat by " + bob + " was cut short; only that user's program can finish it",
+         "A save of cfg.dat by " + bob + " was cut short; only " + bob +
+             " can finish it, by opening the file in this program",
          {marker, ".kq-1-1.jok"}},
         {"this user's marker leading nowhere", {leadingNowhere}, ""},
         // A superuser's save cut short where a marker is created in place
@@ -889,7 +965,8 @@ TEST(PlantedMarker, WhatStandsInAMarkersWayIsNamedAtOnce) {
         {.what = "another user's marker this user may not read",
          .planted = {leadingNowhere},
          .says = "A file of " + bob + "'s stands where the save marker of cfg.dat goes, and this user may not read it; "
-                 "remove it, then save again",
+                 "it may stand for a save of cfg.dat that is not finished: only " + bob +
+                 " can finish it, by opening the file in this program",
          .foreign = {marker},
          .unreadable = true,
          .loads = "refused: <marker>: Permission denied (the file belongs to " + bob + ")"},

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "SavedSet.h"
 #include "TempDir.h"
 #include "platform/ProfileString.h"
+#include "platform/ProgramFolder.h"
 #include "platform/SafeFile.h"
 #include "platform/save/Ownership.h"
 #include "platform/save/SaveTraces.h"
@@ -67,6 +70,14 @@ bool Become(uid_t user, gid_t group, std::vector<gid_t> groups = {}) {
     return ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(group) == 0 && ::setuid(user) == 0;
 }
 
+// A set in a folder of its own in `dir`, which anyone may enter.
+SetOfFiles SetInFolder(const TempDir& dir, const std::string& name) {
+    EXPECT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    SetOfFiles set{dir.file(name)};
+    fs::create_directory(set.folder);
+    return set;
+}
+
 void Own(const std::string& path, const Whose& w) {
     ASSERT_EQ(::chown(path.c_str(), w.user, w.group), 0) << path;
     ASSERT_EQ(::chmod(path.c_str(), w.mode), 0) << path;
@@ -78,9 +89,7 @@ void Own(const std::string& path, const Whose& w) {
 TEST(SaveOwnership, ASaveAsTheSuperuserLeavesEveryFileItsOwners) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to save another user's files";
     TempDir dir;
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-    const SetOfFiles set{dir.file("home")};
-    fs::create_directory(set.folder);
+    const SetOfFiles set = SetInFolder(dir, "home");
     ChildProcess owner([&](int, ChildProcess::Parent&) -> std::string {
         if (!Become(kNobody, kNoGroup)) return "still the superuser";
         const std::string saved = set.Save('c');
@@ -105,9 +114,7 @@ TEST(SaveOwnership, ASaveAsTheSuperuserLeavesEveryFileItsOwners) {
 TEST(SaveOwnership, TheTracesOfASaveBelongToTheSetsOwnerWhoFinishesItCutShort) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to save another user's files";
     TempDir dir;
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-    const SetOfFiles set{dir.file("home")};
-    fs::create_directory(set.folder);
+    const SetOfFiles set = SetInFolder(dir, "home");
     const Whose theirs{kNobody, kNoGroup, 0640};
     ChildProcess owner([&](int, ChildProcess::Parent&) -> std::string {
         if (!Become(kNobody, kNoGroup)) return "still the superuser";
@@ -150,24 +157,54 @@ TEST(SaveOwnership, TheTracesOfASaveBelongToTheSetsOwnerWhoFinishesItCutShort) {
     EXPECT_EQ(Text(WhoseIs(set.folder + "/a.ted")), Text({kNobody, kNoGroup, WhoseIs(set.folder + "/a.ted").mode}));
 }
 
-// What the program makes in a user's folder, as the superuser, is the
-// user's: a settings file new to the program folder (a first start under
-// sudo) takes the owner and group of the folder, a file new to a set those
-// of the set's files that exist, with their permissions. In the
-// superuser's own folder it stays his, and a file that exists keeps whose
-// it is.
-TEST(SaveOwnership, WhatTheSuperuserMakesInAUsersFolderIsTheUsers) {
+// Sets the umask for the life of the object.
+struct Umask {
+    explicit Umask(mode_t mask) : previous(::umask(mask)) {}
+    ~Umask() { ::umask(previous); }
+    mode_t previous;
+};
+
+// Sets SUDO_UID and SUDO_GID, as sudo does for the program it starts, for
+// the life of the object.
+struct Sudo {
+    Sudo(uid_t user, gid_t group) {
+        ::setenv("SUDO_UID", std::to_string(user).c_str(), 1);
+        ::setenv("SUDO_GID", std::to_string(group).c_str(), 1);
+    }
+    ~Sudo() {
+        ::unsetenv("SUDO_UID");
+        ::unsetenv("SUDO_GID");
+    }
+    Sudo(const Sudo&) = delete;
+    Sudo& operator=(const Sudo&) = delete;
+};
+
+// What the superuser makes is made for whom the program acts. Under sudo a
+// new set is the user's who ran it (with the folder's group where the
+// folder hands its group down, as his own file would get it), in whoever's
+// folder it stands; a file of another user's at a name of the set lends it
+// nothing. A login as the superuser makes his own. The program's own
+// settings files new to its folder (a first start under sudo) take the
+// folder's owner and group either way; in the superuser's own folder they
+// stay his, and a file that exists keeps whose it is.
+TEST(SaveOwnership, WhatTheSuperuserMakesIsTheUsersItActsFor) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to make files in another user's folder";
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const std::string home = dir.file("home");
-    const Whose user{kNobody, kNoGroup, 0};
+    // The folder is nobody's; the user who runs sudo another.
+    constexpr uid_t kUser = 65533;
+    constexpr gid_t kUsersGroup = 65533;
+    const Whose folderOwner{kNobody, kNoGroup, 0};
     const auto bytes = Bytes("0123");
     struct Case {
         const char* what;
+        bool sudo;
         std::function<bool()> make;
         std::vector<std::string> made;  // the files made, in home/
         Whose whose;                    // their owner, group and (where not 0) mode
+        mode_t folderMode = 0777;
+        bool program = false;  // home/ is the program's folder
     };
     const auto save = [&](std::vector<std::string> names) {
         platform::StagedFiles files;
@@ -177,32 +214,63 @@ TEST(SaveOwnership, WhatTheSuperuserMakesInAUsersFolderIsTheUsers) {
         for (const std::string& path : paths) saved = saved && files.StageHead(path, Bytes(path));
         return saved && files.Commit();
     };
-    const Case cases[] = {
-        {"a file replaced whole", [&] { return !platform::ReplaceFile(home + "/Setting.ini", {}); }, {"Setting.ini"},
-         user},
-        {"a record written at a file's head", [&] { return !platform::WriteFileHead(home + "/BatchFun.ini", bytes); },
-         {"BatchFun.ini"}, user},
-        {"a profile string in a subfolder of the user's",
-         [&] {
-             fs::create_directory(home + "/language");
-             Own(home + "/language", {kNobody, kNoGroup, 0755});
-             return platform::WriteProfileString("language", "comPort", "3", home + "/language/mysetup.ini");
-         },
-         {"language/mysetup.ini"}, user},
-        {"a set whose data file is missing",
-         [&] {
-             const std::string fre = home + "/cfg.fre";
-             ::close(::creat(fre.c_str(), 0600));
-             Own(fre, {kNobody, kRadioGroup, 0640});
-             return save({"cfg.dat", "cfg.fre"});
-         },
-         {"cfg.dat"}, {kNobody, kRadioGroup, 0640}},
-        {"a new set", [&] { return save({"new.dat", "new.fre"}); }, {"new.dat", "new.fre"}, user},
+    const auto settings = [&](bool sudo) {
+        const char* what = sudo ? "settings files, under sudo" : "settings files";
+        return std::vector<Case>{
+            {what, sudo, [&] { return !platform::ReplaceFile(home + "/Setting.ini", {}); }, {"Setting.ini"},
+             folderOwner, 0755, true},
+            {what, sudo, [&] { return !platform::WriteFileHead(home + "/BatchFun.ini", bytes); }, {"BatchFun.ini"},
+             folderOwner, 0755, true},
+            {what, sudo,
+             [&] {
+                 fs::create_directory(home + "/language");
+                 Own(home + "/language", {kNobody, kNoGroup, 0755});
+                 return platform::WriteProfileString("language", "comPort", "3", home + "/language/mysetup.ini");
+             },
+             {"language/mysetup.ini"}, folderOwner, 0755, true},
+        };
     };
+    const auto withCompanion = [&](std::vector<std::string> names) {
+        const std::string fre = home + "/cfg.fre";
+        ::close(::creat(fre.c_str(), 0600));
+        Own(fre, {kNobody, kRadioGroup, 0640});
+        return save(std::move(names));
+    };
+    // The user's data file, and another user's file at its channel file's name.
+    const auto besidePlanted = [&] {
+        const std::string dat = home + "/cfg.dat", fre = home + "/cfg.fre";
+        ::close(::creat(dat.c_str(), 0600));
+        Own(dat, {kNobody, kNoGroup, 0600});
+        ::close(::creat(fre.c_str(), 0666));
+        Own(fre, {65532, 65532, 0666});
+        return save({"cfg.dat", "cfg.fre"});
+    };
+    std::vector<Case> cases = settings(false);
+    for (Case& c : settings(true)) cases.push_back(std::move(c));
+    const Case sets[] = {
+        {"a new set", false, [&] { return save({"new.dat", "new.fre"}); }, {"new.dat", "new.fre"}, {0, 0, 0}},
+        {"a new set, under sudo", true, [&] { return save({"new.dat", "new.fre"}); }, {"new.dat", "new.fre"},
+         {kUser, kUsersGroup, 0}},
+        {"a new set, under sudo, in a folder that hands down its group", true,
+         [&] { return save({"new.dat", "new.fre"}); }, {"new.dat", "new.fre"}, {kUser, kRadioGroup, 0}, 02777},
+        {"a set whose data file is missing beside another user's channel file", false,
+         [&] { return withCompanion({"cfg.dat", "cfg.fre"}); }, {"cfg.dat", "cfg.fre"}, {0, 0, 0644}},
+        {"a set whose data file is missing beside another user's channel file, under sudo", true,
+         [&] { return withCompanion({"cfg.dat", "cfg.fre"}); }, {"cfg.dat", "cfg.fre"}, {kUser, kUsersGroup, 0644}},
+        {"a user's set with another user's channel file", false, besidePlanted, {"cfg.dat", "cfg.fre"},
+         {kNobody, kNoGroup, 0600}},
+        {"a user's set with another user's channel file, under sudo", true, besidePlanted, {"cfg.dat", "cfg.fre"},
+         {kNobody, kNoGroup, 0600}},
+    };
+    cases.insert(cases.end(), std::begin(sets), std::end(sets));
+    const Umask mask(022);
     for (const Case& c : cases) {
         fs::remove_all(home);
         fs::create_directory(home);
-        Own(home, {kNobody, kNoGroup, 0755});
+        Own(home, {kNobody, c.folderMode & 02000 ? kRadioGroup : kNoGroup, c.folderMode});
+        const platform::ScopedProgramFolder program(c.program ? home : dir.file("program"));
+        std::optional<Sudo> sudo;
+        if (c.sudo) sudo.emplace(kUser, kUsersGroup);
         ASSERT_TRUE(c.make()) << c.what;
         for (const std::string& name : c.made) {
             const Whose w = WhoseIs(home + "/" + name);
@@ -212,6 +280,8 @@ TEST(SaveOwnership, WhatTheSuperuserMakesInAUsersFolderIsTheUsers) {
     }
     // A file that exists stays whose it is, and the superuser's own folder
     // gets his own files.
+    const platform::ScopedProgramFolder program(home);
+    ::close(::creat((home + "/new.dat").c_str(), 0600));
     Own(home + "/new.dat", {kNobody, kRadioGroup, 0600});
     ASSERT_TRUE(!platform::ReplaceFile(home + "/new.dat", bytes));
     EXPECT_EQ(Text(WhoseIs(home + "/new.dat")), Text({kNobody, kRadioGroup, 0600}));
@@ -219,29 +289,26 @@ TEST(SaveOwnership, WhatTheSuperuserMakesInAUsersFolderIsTheUsers) {
     EXPECT_EQ(WhoseIs(dir.file("root.ini")).user, 0u);
 }
 
-// Sets the umask for the life of the object.
-struct Umask {
-    explicit Umask(mode_t mask) : previous(::umask(mask)) {}
-    ~Umask() { ::umask(previous); }
-    mode_t previous;
-};
-
 // A file new to a set (its channel file lost, the first test-data file)
-// takes the permissions of the set's files that exist, whatever the umask of
-// whoever saves it: the set's other users keep reaching it.
-TEST(SaveOwnership, AFileNewToASetTakesThePermissionsOfTheSetsFiles) {
+// takes the permissions of the set's data file (here the first named),
+// whatever the umask of whoever saves it: the set's other users keep
+// reaching it. A set whose data file is missing is a new set, whose new
+// file takes the umask's permissions; its other files keep theirs.
+TEST(SaveOwnership, AFileNewToASetTakesThePermissionsOfItsDataFile) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
     struct Case {
         mode_t umask;
         mode_t mode;          // of the files that exist
         const char* missing;  // the file new to the set
+        mode_t made;          // its permissions
     };
     const Case cases[] = {
-        {077, 0660, "a.fre"},
-        {022, 0660, "a.fre"},
-        {077, 0640, "a.ted"},
-        {002, 0600, "a.dat"},
+        {077, 0660, "a.ted", 0660},
+        {022, 0640, "a.dat", 0640},
+        {002, 0600, "a.dat", 0600},
+        {077, 0660, "a.fre", 0600},
+        {022, 0600, "a.fre", 0644},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("umask " + std::to_string(c.umask) + ", " + c.missing + " new beside files of mode " +
@@ -251,7 +318,44 @@ TEST(SaveOwnership, AFileNewToASetTakesThePermissionsOfTheSetsFiles) {
         fs::remove(dir.file(c.missing));
         const Umask mask(c.umask);
         EXPECT_EQ(set.Save('n'), "");
-        for (const std::string& path : set.Paths()) EXPECT_EQ(WhoseIs(path).mode, c.mode) << path;
+        for (const std::string& path : set.Paths())
+            EXPECT_EQ(WhoseIs(path).mode, path == dir.file(c.missing) ? c.made : c.mode) << path;
+    }
+    // The data file lends its permissions from a look at it: a saver who
+    // may not open it gives the new file its mode all the same.
+    set.Reset('o');
+    for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    fs::remove(dir.file("a.ted"));
+    {
+        FaultyFileSystem seam;
+        seam.Unopenable("/a.fre");
+        const Umask mask(077);
+        platform::StagedFiles files;
+        EXPECT_TRUE(files.Reserve(set.Paths()) && files.Stage(dir.file("a.ted"), Bytes("new")) && files.Commit());
+    }
+    EXPECT_EQ(WhoseIs(dir.file("a.ted")).mode, 0640u);
+}
+
+// A user's new set is his, with the group the system gives his new files,
+// whoever owns the folder it is saved in.
+TEST(SaveOwnership, AnOrdinaryUsersNewSetIsHisWhoeverOwnsTheFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be a user in another user's folder";
+    TempDir dir;
+    const SetOfFiles set = SetInFolder(dir, "team");
+    ChildProcess user([&](int, ChildProcess::Parent&) -> std::string {
+        if (!Become(kNobody, kNoGroup)) return "not the user";
+        return set.Save('n');
+    });
+    struct Case {
+        mode_t folderMode;
+        gid_t group;  // of his new files
+    };
+    for (const Case& c : {Case{0777, kNoGroup}, Case{02777, kRadioGroup}}) {
+        for (const auto& e : fs::directory_iterator(set.folder)) fs::remove(e.path());
+        Own(set.folder, {0, kRadioGroup, c.folderMode});
+        EXPECT_EQ(user.Run(0), "");
+        for (const std::string& path : set.Paths())
+            EXPECT_EQ(Text(WhoseIs(path)), Text({kNobody, c.group, WhoseIs(path).mode})) << path;
     }
 }
 
@@ -305,60 +409,142 @@ TEST(SaveOwnership, ASaveKeepsTheFilesAccessControlListAndAttributes) {
 // give a new file their owner or group, saves it: each file is written over
 // in place, so it stays the owner's with its group, list and attributes, and
 // both still reach the set. Killed at any step, his save leaves the old set
-// or the new one, whose files are still the owner's, and his own program
-// finishes it.
+// or the new one, whose files are still the owner's; the traces he leaves
+// let the owner read them, and the owner's own next load finishes or undoes
+// his save (every change of it one the colleague could make himself),
+// whether the folder is open to anyone or shared with him by its list alone.
 TEST(SaveOwnership, AColleagueWhoCannotGiveTheFilesAwayWritesThemOverInPlace) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be two users sharing a set";
     TempDir dir;
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-    const SetOfFiles set{dir.file("shared")};
-    fs::create_directory(set.folder);
+    const SetOfFiles set = SetInFolder(dir, "shared");
     constexpr uid_t kColleague = 65533;
     const std::string shared = "user::rw-,user:65533:rw-,group::---,mask::rw-,other::---";
-    const auto share = [&] {
+    struct Folder {
+        const char* what;
+        Whose whose;
+        const char* list;  // the folder's access control list; none where null
+    };
+    const Folder folders[] = {
+        {"a folder anyone may write", {kNobody, kNoGroup, 0777}, nullptr},
+        {"a folder shared with him by its list", {kNobody, kNoGroup, 0700},
+         "user::rwx,user:65533:rwx,group::---,mask::rwx,other::---"},
+        {"a folder of a group he is not in, shared with him by its list", {kNobody, kRadioGroup, 0770},
+         "user::rwx,user:65533:rwx,group::rwx,mask::rwx,other::---"},
+    };
+    const auto setList = [](const std::string& path, const char* text) {
+        acl_t acl = ::acl_from_text(text);
+        const int listed = ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl);
+        ::acl_free(acl);
+        return listed == 0;
+    };
+    const auto share = [&](const Folder& folder) {
         set.Reset('o');
-        Own(set.folder, {kNobody, kNoGroup, 0777});
+        Own(set.folder, folder.whose);
+        if (folder.list && !setList(set.folder, folder.list)) return false;
         for (const std::string& path : set.Paths()) {
             Own(path, {kNobody, kNoGroup, 0600});
-            acl_t acl = ::acl_from_text(shared.c_str());
-            const int listed = ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl);
-            ::acl_free(acl);
-            if (listed != 0) return false;
+            if (!setList(path, shared.c_str())) return false;
         }
         return true;
     };
-    if (!share()) GTEST_SKIP() << "the file system here keeps no access control lists";
+    if (!share(folders[0])) GTEST_SKIP() << "the file system here keeps no access control lists";
     const std::string kept = AccessListOf(set.Paths()[0]);
     ChildProcess colleague([&](int dieAfter, ChildProcess::Parent&) -> std::string {
         if (!Become(kColleague, kColleague)) return "not the colleague";
         if (dieAfter > 0) return SaveDyingAfter(set, dieAfter) ? "cut short" : "saved";
-        const std::string loaded = set.Load();
-        return loaded == set.Loaded('o') || loaded == set.Loaded('n') ? "whole" : loaded;
-    });
-    ChildProcess owner([&](int, ChildProcess::Parent&) -> std::string {
-        if (!Become(kNobody, kNoGroup)) return "not the owner";
         return set.Load();
     });
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE("the colleague's save killed after step " + std::to_string(n));
-        ASSERT_TRUE(share());
-        std::vector<ino_t> now;
-        for (const std::string& path : set.Paths()) now.push_back(InodeOf(path));
-        const std::string saved = colleague.Run(n);
-        EXPECT_EQ(colleague.Run(0), "whole");
-        for (std::size_t i = 0; i < set.names.size(); ++i) {
-            const std::string path = set.Paths()[i];
-            EXPECT_EQ(Text(WhoseIs(path)), Text({kNobody, kNoGroup, WhoseIs(path).mode})) << path;
-            EXPECT_EQ(AccessListOf(path), kept) << path;
-            EXPECT_EQ(InodeOf(path), now[i]) << path << " replaced";
+    // 0: loads the set; 1: saves version 'c' of it, then loads it.
+    ChildProcess owner([&](int request, ChildProcess::Parent&) -> std::string {
+        if (!Become(kNobody, kNoGroup)) return "not the owner";
+        const std::string saved = request == 1 ? set.Save('c') : "";
+        return saved.empty() ? set.Load() : saved;
+    });
+    for (const Folder& folder : folders)
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(folder.what) + ": the colleague's save killed after step " + std::to_string(n));
+            ASSERT_TRUE(share(folder));
+            std::vector<ino_t> now;
+            for (const std::string& path : set.Paths()) now.push_back(InodeOf(path));
+            const std::string saved = colleague.Run(n);
+            // The owner comes first: nothing waits for the colleague's
+            // program, and nothing of his save that changed a file stays.
+            const std::string loaded = owner.Run(0);
+            EXPECT_TRUE(loaded == set.Loaded('o') || loaded == set.Loaded('n')) << loaded;
+            for (const auto& [name, bytes] : Contents(set.folder)) {
+                const auto kind = platform::traces::KindOf(name);
+                EXPECT_TRUE(kind != platform::traces::Kind::Journal && kind != platform::traces::Kind::Committed &&
+                            kind != platform::traces::Kind::Backup)
+                    << name << " left after the owner's load";
+            }
+            for (std::size_t i = 0; i < set.names.size(); ++i) {
+                const std::string path = set.Paths()[i];
+                EXPECT_EQ(Text(WhoseIs(path)), Text({kNobody, kNoGroup, WhoseIs(path).mode})) << path;
+                EXPECT_EQ(AccessListOf(path), kept) << path;
+                EXPECT_EQ(InodeOf(path), now[i]) << path << " replaced";
+            }
+            EXPECT_EQ(owner.Run(1), set.Loaded('c'));
+            EXPECT_EQ(colleague.Run(0), set.Loaded('c'));
+            EXPECT_TRUE(NoTemporaryFiles(set.folder));
+            if (saved == "saved") {
+                EXPECT_EQ(loaded, set.Loaded('n'));
+                break;
+            }
         }
-        const std::string loaded = owner.Run(0);
-        EXPECT_TRUE(loaded == set.Loaded('o') || loaded == set.Loaded('n')) << loaded;
-        EXPECT_TRUE(NoTemporaryFiles(set.folder));
-        if (saved == "saved") {
-            EXPECT_EQ(loaded, set.Loaded('n'));
-            break;
+}
+
+// A colleague saves a set whose channel file was lost: the new file is his,
+// as he cannot give it away, yet it lets the set's owner in as the data file
+// does. Where the group does not let the owner in, an entry of its list
+// does; where the group does, nothing is added.
+TEST(SaveOwnership, AFileAColleagueMakesForTheSetLetsItsOwnerIn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be two users sharing a set";
+    TempDir dir;
+    const SetOfFiles set = SetInFolder(dir, "shared");
+    constexpr uid_t kColleague = 65533;
+    struct Case {
+        const char* what;
+        Whose folder, files;
+        const char* folderList;  // none where null
+        const char* filesList;
+        std::vector<gid_t> colleaguesGroups;
+        bool entryForTheOwner;
+    };
+    const Case cases[] = {
+        {"a set shared by its lists alone", {kNobody, kNoGroup, 0700}, {kNobody, kNoGroup, 0600},
+         "user::rwx,user:65533:rwx,group::---,mask::rwx,other::---",
+         "user::rw-,user:65533:rw-,group::---,mask::rw-,other::---", {}, true},
+        {"a set shared by its group, the owner's own", {kNobody, kNoGroup, 0770}, {kNobody, kNoGroup, 0660}, nullptr,
+         nullptr, {kNoGroup}, false},
+    };
+    for (const Case& c : cases) {
+        set.Reset('o');
+        fs::remove(set.folder + "/a.ted");
+        Own(set.folder, c.folder);
+        for (const std::string& path : {set.folder, set.folder + "/a.fre", set.folder + "/a.dat"}) {
+            if (path != set.folder) Own(path, c.files);
+            const char* text = path == set.folder ? c.folderList : c.filesList;
+            if (!text) continue;
+            acl_t acl = ::acl_from_text(text);
+            const int listed = ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl);
+            ::acl_free(acl);
+            if (listed != 0) GTEST_SKIP() << "the file system here keeps no access control lists";
         }
+        ChildProcess colleague([&](int, ChildProcess::Parent&) -> std::string {
+            if (!Become(kColleague, kColleague, c.colleaguesGroups)) return "not the colleague";
+            return set.Save('n');
+        });
+        ChildProcess owner([&](int, ChildProcess::Parent&) -> std::string {
+            if (!Become(kNobody, kNoGroup)) return "not the owner";
+            return set.Load();
+        });
+        EXPECT_EQ(colleague.Run(0), "") << c.what;
+        EXPECT_EQ(owner.Run(0), set.Loaded('n')) << c.what;
+        const std::string made = set.folder + "/a.ted";
+        EXPECT_EQ(WhoseIs(made).user, kColleague) << c.what;
+        const std::string list = AccessListOf(made);
+        EXPECT_EQ(list.find("user:nobody:rw-") != std::string::npos, c.entryForTheOwner) << c.what << ": " << list;
+        if (!c.entryForTheOwner) EXPECT_EQ(Text(WhoseIs(made)), Text({kColleague, kNoGroup, 0660})) << c.what;
     }
 }
 
@@ -367,9 +553,7 @@ TEST(SaveOwnership, AColleagueWhoCannotGiveTheFilesAwayWritesThemOverInPlace) {
 TEST(SaveOwnership, AMemberOfTheFilesGroupLeavesThemToTheGroup) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be users of a group";
     TempDir dir;
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-    const SetOfFiles set{dir.file("shared")};
-    fs::create_directory(set.folder);
+    const SetOfFiles set = SetInFolder(dir, "shared");
     set.Reset('o');
     Own(set.folder, {0, kRadioGroup, 0770});
     for (const std::string& path : set.Paths()) Own(path, {kNobody, kRadioGroup, 0660});
@@ -440,46 +624,74 @@ struct RecordedOwners : FaultyFileSystem {
 };
 
 // Without the superuser: each new file is asked to be given its old file's
-// owner and group, a file new to the set those of the set's first file, and
+// owner and group, a file new to the set those of the set's data file, and
 // every trace those of the file it stands for; where the owner cannot be
 // given, the group alone is asked for. A file system that keeps no owners
 // (or a user who may not give them) saves all the same, with each file's
-// mode kept, writing over in place the files whose owner could not be kept;
-// a file the user may not write is refused naming its owner.
+// mode kept, writing over in place the files whose owner could not be
+// kept; the file new to the set, which the saver could not give the set's
+// owner, lets him in by an entry of its own. A file of the set the user
+// may not write is refused naming its owner.
 TEST(SaveOwnership, EachNewFileIsGivenItsOldOwnerWhereTheFileSystemLets) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
     set.Reset('o');
     ASSERT_EQ(::chmod(set.Paths()[0].c_str(), 0600), 0);
     fs::remove(dir.file("a.ted"));  // new to the set
-    const std::string user = platform::traces::UserName(::geteuid() + 1);
-    const ino_t channels = InodeOf(dir.file("a.fre"));
+    const uid_t theOwner = ::geteuid() + 1;
+    const std::string user = platform::traces::UserName(theOwner);
+    const ino_t channels = InodeOf(dir.file("a.fre")), data = InodeOf(dir.file("a.dat"));
+    // The set is another user's, of another group than this user's.
+    const auto theirs = [](FaultyFileSystem& seam) {
+        for (const char* part : {"/a.fre", "/a.dat"}) {
+            seam.ForeignOwner(part);
+            seam.ForeignGroup(part);
+        }
+    };
     {
         RecordedOwners owners;
-        // The set's first file is another user's, of another group; the
-        // data file is this user's own.
-        owners.ForeignOwner("/a.fre");
-        owners.ForeignGroup("/a.fre");
+        theirs(owners);
         EXPECT_EQ(set.Save('n'), "");
         EXPECT_EQ(set.Load(), set.Loaded('n'));
         std::map<ino_t, std::vector<std::pair<uid_t, gid_t>>> byFile;
         for (const auto& asked : owners.asked) byFile[asked.file].emplace_back(asked.owner, asked.group);
-        const std::vector<std::pair<uid_t, gid_t>> theirs = {{::geteuid() + 1, FaultyFileSystem::kForeignGroup},
-                                                             {static_cast<uid_t>(-1), FaultyFileSystem::kForeignGroup}};
-        // The channel file's and the new test-data file's new contents,
-        // their markers, the journal and the copy of the old channel file
-        // kept aside: each asked for the owner, then for the group alone.
-        EXPECT_EQ(byFile.size(), 6u);
-        for (const auto& [file, asked] : byFile) EXPECT_EQ(asked, theirs) << "file " << file;
+        const std::vector<std::pair<uid_t, gid_t>> asked = {{theOwner, FaultyFileSystem::kForeignGroup},
+                                                            {static_cast<uid_t>(-1), FaultyFileSystem::kForeignGroup}};
+        // The three files' new contents, their markers, the journal and
+        // the copies of the two old files kept aside: each asked for the
+        // owner, then for the group alone.
+        EXPECT_EQ(byFile.size(), 9u);
+        for (const auto& [file, each] : byFile) EXPECT_EQ(each, asked) << "file " << file;
     }
     EXPECT_EQ(InodeOf(dir.file("a.fre")), channels) << "written over in place";
+    EXPECT_EQ(InodeOf(dir.file("a.dat")), data) << "written over in place";
     EXPECT_EQ(WhoseIs(dir.file("a.fre")).mode, 0600u);
     EXPECT_EQ(WhoseIs(dir.file("a.dat")).mode, 0644u);
-    EXPECT_EQ(WhoseIs(dir.file("a.ted")).mode, 0600u);
+    const std::string list = AccessListOf(dir.file("a.ted"));
+    if (!list.empty()) {
+        EXPECT_NE(list.find("user:" + user + ":rw-"), std::string::npos) << list;
+        EXPECT_EQ(WhoseIs(dir.file("a.ted")).mode, 0660u) << "the mask lets its entry through";
+    } else {
+        EXPECT_EQ(WhoseIs(dir.file("a.ted")).mode, 0600u);
+    }
+    EXPECT_TRUE(NoTemporaryFiles(dir));
+
+    // Where the file system keeps no lists, nothing would let the owner in:
+    // the save is refused, naming him.
+    {
+        RecordedOwners noLists;
+        theirs(noLists);
+        noLists.NoAccessLists();
+        EXPECT_EQ(set.Save('c'), dir.file("a.fre") + ": Operation not supported (the set belongs to " + user +
+                                     ", whom this save cannot let into the files it makes here, so nothing was "
+                                     "changed)");
+        EXPECT_EQ(set.Load(), set.Loaded('n'));
+    }
     EXPECT_TRUE(NoTemporaryFiles(dir));
 
     NoWriteAccessTo refusing("a.ted");
-    refusing.ForeignOwner("a.ted");
+    theirs(refusing);
+    refusing.ForeignOwner("/a.ted");
     EXPECT_EQ(set.Save('b'), dir.file("a.ted") + ": Permission denied (the file belongs to " + user + ")");
     EXPECT_EQ(set.Load(), set.Loaded('n'));
 }
@@ -514,6 +726,87 @@ TEST(SaveOwnership, ASaveWritingOverAFileInPlaceLeavesItWholeWhereverItIsCutShor
             for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(InodeOf(set.Paths()[i]), files[i]) << set.names[i];
             if (!cutShort) break;
         }
+}
+
+// Another user's file at a name of a user's set (put there in a folder both
+// may write) is none of the set's: it lends the new file neither its owner,
+// nor its group, permissions or access control list, is never written over
+// in place (which would hand him the set's new contents), and is replaced
+// by a file of the set owner's: with the data file's permissions, or in a
+// new set, with those of the user's umask.
+TEST(SaveOwnership, AnotherUsersFileAtANameOfTheSetLendsItNothing) {
+    TempDir dir;
+    const SetOfFiles set{dir.path()};
+    const std::string planted = dir.file("a.ted");
+    for (const bool newSet : {false, true}) {
+        SCOPED_TRACE(newSet ? "a new set" : "a set whose data file stands");
+        set.Reset('o');
+        for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        if (newSet) fs::remove(set.Paths()[0]);
+        // His, open to anyone, with an entry for himself where lists are kept.
+        ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
+        acl_t acl = ::acl_from_text("user::rw-,user:65533:rw-,group::rw-,mask::rw-,other::rw-");
+        const bool listed = ::acl_set_file(planted.c_str(), ACL_TYPE_ACCESS, acl) == 0;
+        ::acl_free(acl);
+        const ino_t his = InodeOf(planted);
+        {
+            const Umask mask(022);
+            RecordedOwners seam;  // no owner can be given, as for a colleague
+            seam.ForeignOwner("/a.ted");
+            EXPECT_EQ(set.Save('n'), "");
+        }
+        EXPECT_NE(InodeOf(planted), his) << "written over in place";
+        EXPECT_EQ(WhoseIs(planted).mode, newSet ? 0644u : 0600u);
+        if (listed) EXPECT_EQ(AccessListOf(planted).find("65533"), std::string::npos) << AccessListOf(planted);
+        EXPECT_EQ(set.Load(), set.Loaded('n'));
+        EXPECT_TRUE(NoTemporaryFiles(dir));
+    }
+}
+
+// Writing over a file in place changes it under every name it has: a
+// snapshot of the set kept as hard links would change with it, or a file
+// another user linked at a name of the set. A save that could only write a
+// file in place is refused while the file has other names, saying so and
+// who can save it; the owner's own save, which renames, leaves the
+// snapshot as it was.
+TEST(SaveOwnership, AFileWithOtherNamesIsNeverWrittenOverInPlace) {
+    TempDir dir;
+    const SetOfFiles set{dir.file("set")};
+    fs::create_directory(set.folder);
+    const std::string other = platform::traces::UserName(::geteuid() + 1);
+    struct Case {
+        const char* what;
+        bool foreignOwner;  // the set is another user's too, not only of another group
+        std::string only;
+    };
+    const Case cases[] = {
+        {"a set of a group this user is not in", false, "the superuser"},
+        {"a colleague's set", true, "its owner (" + other + ")"},
+    };
+    for (const Case& c : cases) {
+        set.Reset('o');
+        fs::remove_all(dir.file("snap"));
+        fs::create_directory(dir.file("snap"));
+        fs::create_hard_link(set.folder + "/a.fre", dir.file("snap/a.fre"));
+        const FolderContents kept = Contents(dir.file("snap"));
+        {
+            FaultyFileSystem seam;
+            seam.NoOwners();
+            seam.ForeignGroup("/set/a.");
+            if (c.foreignOwner) seam.ForeignOwner("/set/a.");
+            EXPECT_EQ(set.Save('n'), set.folder + "/a.fre: This file has other names (a snapshot or a link) that "
+                                                  "writing over it would change as well, and a new file cannot be "
+                                                  "given its owner and group; only " +
+                                                  c.only + " can save it")
+                << c.what;
+        }
+        EXPECT_EQ(set.Load(), set.Loaded('o')) << c.what;
+        EXPECT_EQ(Contents(dir.file("snap")), kept) << c.what;
+        EXPECT_TRUE(NoTemporaryFiles(set.folder)) << c.what;
+    }
+    EXPECT_EQ(set.Save('n'), "");
+    EXPECT_EQ(set.Load(), set.Loaded('n'));
+    EXPECT_EQ(dir.read("snap/a.fre"), set.Version('o').at("a.fre"));
 }
 
 }  // namespace

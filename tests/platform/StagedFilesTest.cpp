@@ -585,6 +585,10 @@ TEST(StagedFiles, WhatChangesAtTheSetsNamesWhileItIsSavedIsNamedAndChangesNothin
         bool atBackup;
         std::string says;  // after the path of a.fre or of the trace
         std::string foreign = "";
+        // The save writes over the files in place (its saver cannot give a
+        // new file their group), and the name changes once the copy of the
+        // old a.fre is kept aside, just before it is written over.
+        bool inPlace = false;
     };
     const Case cases[] = {
         {"another user's file appears where the set had none", false,
@@ -613,6 +617,12 @@ TEST(StagedFiles, WhatChangesAtTheSetsNamesWhileItIsSavedIsNamedAndChangesNothin
              ::close(fd);
          },
          true, "A file stands where the save of a.fre keeps the old file; nothing was changed, save again"},
+        {"another file takes its place before it is written over", true,
+         [](const TempDir& dir, const std::string&) {
+             dir.write("x", "his");
+             fs::rename(dir.file("x"), dir.file("a.fre"));
+         },
+         false, "A file took this file's place while it was being saved; nothing was changed", "", true},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -623,14 +633,20 @@ TEST(StagedFiles, WhatChangesAtTheSetsNamesWhileItIsSavedIsNamedAndChangesNothin
         std::optional<platform::FileProblem> problem;
         {
             FaultyFileSystem seam;
+            if (c.inPlace) {
+                seam.NoOwners();
+                seam.ForeignGroup("/a.");
+            }
             bool done = false;
             seam.beforeStep = [&](int) {
                 const std::string& step = seam.log.back();
                 const auto kind = platform::traces::KindOf(platform::traces::NameOf(step.substr(step.rfind(' ') + 1)));
-                const bool there = c.atBackup ? step.find(": link " + dir.file("a.fre")) != std::string::npos &&
-                                                    kind == platform::traces::Kind::Backup
-                                              : step.find(": link ") != std::string::npos &&
-                                                    kind == platform::traces::Kind::Marker;
+                const bool there = c.inPlace    ? step.find(": rename ") != std::string::npos &&
+                                                       kind == platform::traces::Kind::Backup
+                                   : c.atBackup ? step.find(": link " + dir.file("a.fre")) != std::string::npos &&
+                                                      kind == platform::traces::Kind::Backup
+                                                : step.find(": link ") != std::string::npos &&
+                                                      kind == platform::traces::Kind::Marker;
                 if (done || !there) return;
                 done = true;
                 trace = step.substr(step.rfind(' ') + 1);

@@ -1,15 +1,16 @@
 #pragma once
 // A file system that fails on cue, installed for the life of the object.
 // Every call that changes something on disk (an open for writing, a write, a
-// cut, a sync, a change of mode, owner, permissions or attributes, the close
-// of a file, a rename, an unlink, a hard link) is one step, counted from 1;
-// opening or closing a folder only to walk through it is none. A test can
-// fail one step, stop the "process" after a step (every later change does
-// nothing and fails, as if the program had been killed there; its files are
-// closed, so their locks go as a dead process's do), refuse every change in
-// one folder, fill the disk, fail reads, refuse hard links as a FAT file
-// system does, give files another owner or group, or act between a look at
-// a name and the open that follows. Every call names a file by an open
+// cut, a sync, a change of mode, owner, permissions, access list or
+// attributes, the close of a file, a rename, an unlink, a hard link) is one
+// step, counted from 1; opening or closing a folder only to walk through it
+// is none. A test can fail one step, stop the "process" after a step (every
+// later change does nothing and fails, as if the program had been killed
+// there; its files are closed, so their locks go as a dead process's do),
+// refuse every change in one folder, fill the disk, fail reads, refuse hard
+// links as a FAT file system does, keep no permissions or access lists,
+// give files another owner or group, or act between a look at a name and
+// the open that follows. Every call names a file by an open
 // folder and a name; the fake tells them by the whole path they stand for.
 #include <algorithm>
 #include <cerrno>
@@ -90,6 +91,9 @@ public:
     // Owner changes fail with `error`, as on a file system that keeps no
     // owners (EPERM) or for a user who may not give a file away.
     void NoOwners(int error = EPERM) { ownerError_ = error; }
+    // Access control lists read as none and cannot be given, as on a file
+    // system that keeps none.
+    void NoAccessLists() { noLists_ = true; }
     void Heal() {
         failStep_ = dieAfter_ = -1;
         readOnly_.clear();
@@ -186,6 +190,17 @@ public:
         if (modeError_) return Failed(modeError_);
         return FileSystem::CopyPermissions(from, to);
     }
+    int AccessList(int fd, std::vector<platform::AccessEntry>& entries) override {
+        if (noLists_) return entries.clear(), 0;
+        return FileSystem::AccessList(fd, entries);
+    }
+    int LetUserIn(int fd, uid_t user, unsigned permissions) override {
+        if (const int e = Step("let user " + std::to_string(user) + " in", "")) return Failed(e);
+        if (noLists_) return Failed(ENOTSUP);
+        return FileSystem::LetUserIn(fd, user, permissions);
+    }
+    // A file system whose permissions cannot be changed keeps none.
+    bool KeepsPermissions(int fd) override { return modeError_ == 0 && FileSystem::KeepsPermissions(fd); }
     int CopyAttributes(int from, int to) override {
         if (const int e = Step("copy attributes", "")) return Failed(e);
         return FileSystem::CopyAttributes(from, to);
@@ -318,6 +333,7 @@ private:
     int lockError_ = 0;
     int ownerError_ = 0;
     bool noExclusiveRenames_ = false;
+    bool noLists_ = false;
     std::string unopenable_, undeletable_;
     std::vector<std::string> unlistable_, foreign_, foreignGroup_, sticky_;
     // The path each open descriptor was opened by: those opened for reading,

@@ -23,25 +23,13 @@ inline Owner OwnerOf(const struct stat& st) { return {st.st_uid, st.st_gid}; }
 // no owners (FAT, exFAT) refuses both, which is no reason to fail a save.
 void KeepOwner(int fd, const Owner& owner);
 
+// The user's name and primary group from the system's list of users;
+// false when it has no entry for him.
+bool UserEntry(uid_t user, std::string& name, gid_t& group);
 // "bob", or "user 1234" where the system knows no name.
 std::string UserName(uid_t user);
 // " (the file belongs to bob)" for a file of another user's, said after the
 // system's reason so the user learns why; "" for one of his own.
 std::string BelongsTo(uid_t owner);
 
-// Whether `user` may add and remove names in the folder `folder` describes,
-// by its permission bits for him: as its owner, through one of his groups,
-// or as anyone.
-bool MayWriteFolder(uid_t user, const struct stat& folder);
-
 }  // namespace platform::traces
-
-namespace platform {
-
-// Whether a folder of mode `folderMode` owned by `folderOwner` lets `user`
-// rename over (or remove) a file of `fileOwner`: in a folder with the
-// sticky bit (a shared folder such as /tmp) only the file's owner, the
-// folder's owner and the superuser may.
-bool StickyFolderLets(mode_t folderMode, uid_t folderOwner, uid_t fileOwner, uid_t user);
-
-}  // namespace platform

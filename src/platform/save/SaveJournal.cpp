@@ -453,14 +453,29 @@ bool Whole(const std::vector<JournalEntry>& entries, std::span<const std::string
 bool MayCarryOut(const JournalFile& journal) {
     if (!journal.entries) return false;
     if (journal.Own()) return true;
-    const uid_t owner = journal.st.st_uid, me = ::geteuid();
-    std::vector<Folder> folders{journal.place.folder};
-    for (const JournalEntry& e : *journal.entries) folders.push_back(e.folder);
-    return std::all_of(folders.begin(), folders.end(), [&](const Folder& folder) {
-        struct stat st {};
-        return folder && folder->Status(st) && (st.st_mode & S_ISVTX) == 0 && MayWriteFolder(owner, st) &&
-               MayWriteFolder(me, st);
+    const Person writer = Person::Of(journal.st.st_uid), me = Person::Me();
+    // Renames and removals, in folders no shared one: both the writer and
+    // this user may make them there.
+    std::vector<Place> names{journal.place};
+    for (const JournalEntry& e : *journal.entries)
+        for (const Place& p : {e.Target(), e.Temp(), e.Backup(), MarkerOf(e.Target())}) names.push_back(p);
+    const bool renames = std::all_of(names.begin(), names.end(), [&](const Place& p) {
+        struct stat folder {};
+        return p.folder && p.folder->Status(folder) && (folder.st_mode & S_ISVTX) == 0 &&
+               Could(writer, Change::Name, p) && Could(me, Change::Name, p);
     });
+    if (!renames) return false;
+    // A roll-back writes old contents back over a file its save wrote over:
+    // only over the very file, where its writer may write it, and only over
+    // a file of the set whose marker leads to this journal.
+    if (KindOf(journal.place.name) != Kind::Journal) return true;
+    return std::all_of(journal.entries->begin(), journal.entries->end(), [&](const JournalEntry& e) {
+        return !WrittenOver(e) || (Could(writer, Change::Contents, e.Target()) && LeadsTo(e.Target(), journal.place));
+    });
+}
+
+std::string OnlyHeCanFinish(uid_t writer) {
+    return "only " + UserName(writer) + " can finish it, by opening the file in this program";
 }
 
 FileProblem MayBeUnderWay(const std::string& path, const std::string& set, const JournalFile& journal) {
@@ -470,8 +485,8 @@ FileProblem MayBeUnderWay(const std::string& path, const std::string& set, const
     if (!journal.Own())
         return {FileProblem::Kind::Failed, path,
                 save + " by " + UserName(journal.st.st_uid) +
-                    " may still be under way, and this file system keeps no locks that would tell; only that "
-                    "user's program can finish it"};
+                    " may still be under way, and this file system keeps no locks that would tell; once it has "
+                    "ended, " + OnlyHeCanFinish(journal.st.st_uid)};
     if (!journal.writer)
         return {FileProblem::Kind::Failed, path,
                 save + " may still be under way: this file system keeps no locks that would tell, and its record "

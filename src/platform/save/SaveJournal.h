@@ -121,10 +121,17 @@ FileProblem Unfinished(const std::string& path, const std::string& journal, cons
                        const std::string& why);
 
 // Whether this user's program may carry the journal out: it is his, or
-// another user's who may write, in every folder it touches, what the
-// carrying out changes there (no folder a shared one, each writable by
-// both), so that it changes nothing its owner could not have changed.
+// another user's who could have made every change the carrying out makes
+// (platform/save/Authority.h): each rename and removal in a folder both he
+// and this user may write that is not a shared one, and each write over a
+// file in place (the roll-back of a save written over its file) only over
+// that very file where he may write it and its marker leads to the
+// journal. So it changes nothing its writer could not have changed.
 bool MayCarryOut(const JournalFile& journal);
+
+// "only bob can finish it, by opening the file in this program": who can
+// put right a save of `writer`'s that was cut short, and how.
+std::string OnlyHeCanFinish(uid_t writer);
 
 // Why a save of `set` that `journal` records is not finished now, where the
 // file system keeps no locks, said of `path`: it runs on this machine, or

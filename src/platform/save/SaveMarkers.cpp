@@ -68,10 +68,22 @@ bool InSharedFolder(const Place& place) {
     return place.folder && place.folder->Status(folder) && (folder.st_mode & S_ISVTX) != 0;
 }
 
-FileProblem InTheWay(const Place& marker, const std::string& name, const std::string& why = "") {
+// What is no trace of a save (a link, a folder, a pipe) may go.
+FileProblem InTheWay(const Place& marker, const std::string& name) {
     return {FileProblem::Kind::Failed, marker.Path(),
-            WhatStandsAt(marker) + " stands where the save marker of " + name + " goes" + why +
-                "; remove it, then save again"};
+            WhatStandsAt(marker) + " stands where the save marker of " + name + " goes; remove it, then save again"};
+}
+
+// A file there that this user may not read may be the marker of a save not
+// finished, whose files only its writer's program can put right: removing
+// it would leave the set as that save left it.
+FileProblem UnreadableInTheWay(const Place& marker, const std::string& name) {
+    struct stat st {};
+    const uid_t owner = Files().StatusAt(marker.At(), marker.name, st) == 0 ? st.st_uid : ::geteuid();
+    return {FileProblem::Kind::Failed, marker.Path(),
+            WhatStandsAt(marker) + " stands where the save marker of " + name +
+                " goes, and this user may not read it; it may stand for a save of " + name +
+                " that is not finished: " + OnlyHeCanFinish(owner)};
 }
 
 // A marker this user may not open cannot tell what it stands for: it is
@@ -99,8 +111,8 @@ FileProblem LeftByAnotherUser(const Place& marker, const std::string& name, cons
 
 FileProblem CutShortByAnotherUser(const Place& marker, const std::string& name, const JournalFile& journal) {
     return {FileProblem::Kind::Failed, marker.Path(),
-            "A save of " + name + " by " + UserName(journal.st.st_uid) +
-                " was cut short; only that user's program can finish it"};
+            "A save of " + name + " by " + UserName(journal.st.st_uid) + " was cut short; " +
+                OnlyHeCanFinish(journal.st.st_uid)};
 }
 
 FileProblem CutShort(const Place& marker, const std::string& name, const JournalFile& journal) {
@@ -138,9 +150,10 @@ MarkerLook Look(const Place& marker, const std::string* target, Folders& folders
 // Creates the marker at its name, exclusively, where the file system has no
 // hard links: 0 when placed (open and locked in `fd`), else the system's
 // error (EEXIST while something stands there). Its permissions and owner are
-// set before a byte goes in: an empty marker says nothing.
+// set before a byte goes in: an empty marker says nothing. Where the set's
+// owner cannot be let in, `shutOut` is set and the error is why.
 int CreateMarker(const Place& marker, std::span<const uint8_t> bytes, mode_t mode, const std::optional<Owner>& owner,
-                 int& fd) {
+                 const std::optional<LetInto>& letIn, int& fd, bool& shutOut) {
     FileSystem& fs = Files();
     fd = fs.OpenAt(marker.At(), marker.name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NOFOLLOW, mode);
     if (fd < 0) return errno;
@@ -154,7 +167,9 @@ int CreateMarker(const Place& marker, std::span<const uint8_t> bytes, mode_t mod
     }
     if (owner) KeepOwner(fd, *owner);
     fs.ChangeMode(fd, mode);
-    int error = WriteAll(fd, bytes);
+    int error = letIn ? LetIn(fd, letIn->owner, letIn->permissions) : 0;
+    shutOut = error != 0;
+    if (error == 0) error = WriteAll(fd, bytes);
     if (error == 0 && fs.Sync(fd) != 0) error = errno;
     if (error == 0) return 0;
     fs.UnlinkAt(marker.At(), marker.name);
@@ -227,7 +242,7 @@ MarkerLook LookAtListedMarker(const Place& marker, Folders& folders, JournalRead
 }
 
 std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal, mode_t mode,
-                                       const std::optional<Owner>& owner, int& fd,
+                                       const std::optional<Owner>& owner, const std::optional<LetInto>& letIn, int& fd,
                                        std::chrono::steady_clock::time_point deadline, const std::string& forPath,
                                        Folders& folders) {
     FileSystem& fs = Files();
@@ -245,7 +260,7 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
     // Only a file system that has neither is given one created in place.
     std::optional<FileProblem> problem;
     std::optional<Place> temp =
-        WriteLocked(marker.folder, {bytes, -1, readable, owner}, fd, forPath, problem);
+        WriteLocked(marker.folder, {bytes, -1, readable, owner, -1, false, letIn}, fd, forPath, problem);
     if (!temp) return problem;
     enum class Placing { Link, Rename, Create } placing = Placing::Link;
     const auto done = [&](std::optional<FileProblem> result) {
@@ -281,7 +296,9 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
                 continue;
             }
         } else {
-            error = CreateMarker(marker, bytes, readable, owner, fd);
+            bool shutOut = false;
+            error = CreateMarker(marker, bytes, readable, owner, letIn, fd, shutOut);
+            if (shutOut) return done(NotLetIn(forPath, letIn->owner.user, error));
             if (error == ENOENT) continue;
         }
         if (error == 0) return done(std::nullopt);
@@ -296,7 +313,7 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
             if (found.error == ENOENT) continue;
             // Nothing tells what a marker this user may not open stands for.
             if (found.error == EACCES || found.error == EPERM)
-                return done(InTheWay(marker, name, ", and this user may not read it"));
+                return done(UnreadableInTheWay(marker, name));
             if (found.error != EWOULDBLOCK) return done(ProblemOf(marker.Path(), found.error));
             // A save under way holds it.
             if (!wait()) return done(SavingElsewhere(forPath));
@@ -332,15 +349,32 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
     }
 }
 
+namespace {
+
+// Whether the marker open in `found` (at `target`'s marker) counts and
+// names `journal` (under either of its names) and its file.
+bool Names(const TraceFile& found, const Place& target, const Place& journal) {
+    if (!found.Written()) return false;
+    const Place marker = MarkerOf(target);
+    const auto bytes = ReadOpen(found.fd, kMarkerLimit);
+    const auto record = bytes ? DecodeMarker(*bytes, marker.Path()) : std::nullopt;
+    return record && record->target == target.Path() &&
+           record->journal == Renamed(journal.Path(), Kind::Journal);
+}
+
+}  // namespace
+
+bool LeadsTo(const Place& target, const Place& journal) {
+    TraceFile found = OpenTrace(MarkerOf(target));
+    const bool leads = Names(found, target, journal);
+    found.Close();
+    return leads;
+}
+
 void RemoveMarker(const Place& target, const Place& journal) {
     const Place marker = MarkerOf(target);
     TraceFile found = LockIfAbandoned(marker, NoLocks::Take);
-    if (found.Written()) {
-        const auto bytes = ReadOpen(found.fd, kMarkerLimit);
-        const auto record = bytes ? DecodeMarker(*bytes, marker.Path()) : std::nullopt;
-        if (record && record->target == target.Path() && record->journal == Renamed(journal.Path(), Kind::Journal))
-            Files().UnlinkAt(marker.At(), marker.name);
-    }
+    if (Names(found, target, journal)) Files().UnlinkAt(marker.At(), marker.name);
     found.Close();
 }
 

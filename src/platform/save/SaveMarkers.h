@@ -63,7 +63,7 @@ MarkerLook LookAtListedMarker(const Place& marker, Folders& folders, JournalRead
 
 // Puts `target`'s marker in place, naming `journal`, readable by whoever may
 // read a file of mode `mode` and owned as `owner` where this process may
-// give it, open and locked in `fd`; waits until `deadline` while another
+// give it (or else letting in whom `letIn` names), open and locked in `fd`; waits until `deadline` while another
 // save holds it. A marker is whole, with its owner and permissions, before
 // it stands at its name. One left by a save that is gone and that leads to
 // no journal is replaced: this user's, or another user's where the folder
@@ -71,10 +71,14 @@ MarkerLook LookAtListedMarker(const Place& marker, Folders& folders, JournalRead
 // cut short, another user's marker, anything but a file, a file this user
 // may not read) is named in the refusal at once; nothing when placed.
 std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal, mode_t mode,
-                                       const std::optional<Owner>& owner, int& fd,
+                                       const std::optional<Owner>& owner, const std::optional<LetInto>& letIn, int& fd,
                                        std::chrono::steady_clock::time_point deadline, const std::string& forPath,
                                        Folders& folders);
 
+// Whether `target`'s marker counts and names `journal` (under either of its
+// names) and its file: the save the journal records had the file among its
+// set.
+bool LeadsTo(const Place& target, const Place& journal);
 // Removes `target`'s marker when it names `journal` (under either of its
 // names) and its file, nobody else may have written it and nobody holds
 // it; leaves any other.

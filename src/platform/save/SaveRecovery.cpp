@@ -157,8 +157,8 @@ std::optional<FileProblem> TakeAll(std::span<const Folder> folders, FolderLocks&
 
 FileProblem AnotherUsersSave(const FoundJournal& j) {
     return {FileProblem::Kind::Failed, j.Where(),
-            "A save of " + j.Set() + " by " + traces::UserName(j.st.st_uid) +
-                " was cut short; only that user's program can finish it"};
+            "A save of " + j.Set() + " by " + traces::UserName(j.st.st_uid) + " was cut short; " +
+                traces::OnlyHeCanFinish(j.st.st_uid)};
 }
 
 // The journal, open and locked, once the save or recovery that holds it is

@@ -199,7 +199,11 @@ bool TraceFile::Own() const { return OwnedBy(::geteuid()); }
 
 bool TraceFile::OwnedBy(uid_t user) const { return fd >= 0 && st.st_uid == user; }
 
-bool TraceFile::Written() const { return fd >= 0 && ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0 || st.st_nlink == 1); }
+bool TraceFile::Written() const {
+    if (fd < 0) return false;
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+    return st.st_nlink == 1 && !Files().KeepsPermissions(fd);
+}
 
 void TraceFile::Close() { CloseLock(fd); }
 
@@ -315,6 +319,11 @@ std::optional<Place> WriteLocked(const Folder& folder, const Contents& contents,
         if (contents.attributes) fs.CopyAttributes(contents.like, fd);
     }
     if (!problem && contents.mode) fs.ChangeMode(fd, *contents.mode);
+    // After the mode, which would narrow the list's mask again.
+    if (!problem && contents.letIn) {
+        if (const int refused = LetIn(fd, contents.letIn->owner, contents.letIn->permissions))
+            problem = NotLetIn(name, contents.letIn->owner.user, refused);
+    }
     if (!problem && fs.Sync(fd) != 0) problem = ProblemOf(name, errno);
     if (!problem) return temp;
     fs.UnlinkAt(temp->At(), temp->name);
@@ -380,7 +389,7 @@ void SyncFolder(const Folder& folder) {
 }
 
 std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, const std::string& name,
-                                   Keeping keeping) {
+                                   Keeping keeping, const std::optional<LetInto>& letIn) {
     FileSystem& fs = Files();
     if (keeping == Keeping::SecondName) {
         if (fs.LinkAt(target.At(), target.name, backup.At(), backup.name) == 0) return std::nullopt;
@@ -388,7 +397,7 @@ std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, con
     }
     TraceFile old = OpenTrace(target);
     if (old.fd < 0) return ProblemOf(name, old.odd.empty() ? old.error : EINVAL);
-    Contents copied{{}, old.fd, old.st.st_mode & 07777, OwnerOf(old.st), old.fd, true};
+    Contents copied{{}, old.fd, old.st.st_mode & 07777, OwnerOf(old.st), old.fd, true, letIn};
     int lock = -1;
     std::optional<FileProblem> problem;
     const auto copy = WriteLocked(backup.folder, copied, lock, name, problem);

@@ -16,6 +16,7 @@
 
 #include "platform/OpenFolder.h"
 #include "platform/SafeFile.h"
+#include "platform/save/Authority.h"
 #include "platform/save/Ownership.h"
 
 namespace platform::traces {
@@ -88,9 +89,11 @@ struct TraceFile {
     // Whether nobody but its owner may have written what it holds: a journal
     // or marker this file layer writes lets nobody else write it, and keeps
     // that wherever it is linked (a snapshot of a folder made of hard
-    // links). One with a single name counts as well, as on a file system
-    // that keeps no permissions; only a file anyone may write that is
-    // linked there from elsewhere is none of this layer's.
+    // links). Where the file system keeps no permissions (every file shows
+    // the mode it was mounted with) one with a single name counts as well;
+    // elsewhere a file another may write is none of this layer's, whatever
+    // its names: one of the user's that anyone may write could have been
+    // written by anyone, then linked here and its first name removed.
     bool Written() const;
     void Close();
 };
@@ -113,11 +116,18 @@ bool StillAt(const TraceFile& trace, const Place& place);
 // it cannot be read, or holds more (a file longer than that is not read).
 std::optional<std::vector<uint8_t>> ReadOpen(int fd, std::size_t limit);
 
+// Whom a file a save makes must let in whatever its owner: the owner of
+// the set, with what his data file lets him do (a trace: read it).
+struct LetInto {
+    Person owner;
+    unsigned permissions = kRead;
+};
 // What a new file holds: `data`, then perhaps what the open file `restOf`
 // holds past as many bytes; with the permissions `mode` and the owner and
 // group `owner` where the file system keeps them and this process may give
 // them, and the access control list (with `attributes`, the extended
-// attributes too) of the open file `like`.
+// attributes too) of the open file `like`; and where `letIn` is given, an
+// entry for the set's owner where the file would not let him in otherwise.
 struct Contents {
     std::span<const uint8_t> data;
     int restOf = -1;
@@ -125,6 +135,7 @@ struct Contents {
     std::optional<Owner> owner = std::nullopt;
     int like = -1;
     bool attributes = false;
+    std::optional<LetInto> letIn = std::nullopt;
 };
 // A new temporary file in `folder` holding `contents`, with its owner,
 // permissions and attributes, synced and left open with its lock in `fd`;
@@ -156,10 +167,12 @@ void SyncFolder(const Folder& folder);
 // itself.
 enum class Keeping { SecondName, Copy };
 // Keeps the old file `target` under the name `backup`: a copy has the old
-// file's permissions, owner, group and attributes, and is complete before
-// it gets the name. Problems are told under `name`.
+// file's permissions, owner, group and attributes (and lets in whom
+// `letIn` names), and is complete before it gets the name. Problems are
+// told under `name`.
 std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, const std::string& name,
-                                   Keeping keeping = Keeping::SecondName);
+                                   Keeping keeping = Keeping::SecondName,
+                                   const std::optional<LetInto>& letIn = std::nullopt);
 
 // What tells one version of a file from another: its length and a hash of
 // its bytes.

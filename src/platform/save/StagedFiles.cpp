@@ -29,22 +29,39 @@ FileProblem Refused(const std::string& path, int error, const struct stat& st) {
     return problem;
 }
 
-std::optional<FileProblem> ReplaceProblemOf(const std::string& path, const Place& target, const struct stat& st) {
+// Why the file `st` describes at `target` may not be replaced in a set that
+// belongs to `setOwner`; nothing when it may.
+std::optional<FileProblem> ReplaceProblemOf(const std::string& path, const Place& target, const struct stat& st,
+                                            uid_t setOwner) {
     if (S_ISDIR(st.st_mode)) return ProblemOf(path, EISDIR);
     if (!S_ISREG(st.st_mode)) return FileProblem{FileProblem::Kind::Failed, path, "Not a regular file"};
-    // Renaming over a file needs only a writable folder: a file the user
-    // made read-only is refused here as its open for writing would be.
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Refused(path, EACCES, st);
-    if (Files().AccessAt(target.At(), target.name, W_OK) != 0) return Refused(path, errno, st);
+    // Another user's file at a name of the set is none of the set's: it is
+    // replaced by a new one, which needs only the folder, not that he lets
+    // the saver write his file. A file of the set the user made read-only
+    // is refused here as its open for writing would be.
+    if (st.st_uid == setOwner) {
+        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Refused(path, EACCES, st);
+        if (Files().AccessAt(target.At(), target.name, W_OK) != 0) return Refused(path, errno, st);
+    }
     // Known before anything is written: a save that could write the file
     // but not rename over it would leave traces it could not remove (its
     // backups are the owner's files) in the owner's way.
     struct stat folder {};
-    if (target.folder->Status(folder) && !StickyFolderLets(folder.st_mode, folder.st_uid, st.st_uid, ::geteuid()))
+    if (target.folder->Status(folder) &&
+        !traces::StickyFolderLets(folder.st_mode, folder.st_uid, st.st_uid, ::geteuid()))
         return FileProblem{FileProblem::Kind::Failed, path,
                            "This shared folder lets only the file's owner (" + traces::UserName(st.st_uid) +
                                ") replace it (Operation not permitted)"};
     return std::nullopt;
+}
+
+// A file of the set written over in place changes under every name it has:
+// a snapshot kept of the set (hard links), or a link another user made.
+FileProblem OtherNames(const std::string& path, const struct stat& st) {
+    const std::string only = st.st_uid == ::geteuid() ? "the superuser" : "its owner (" + traces::UserName(st.st_uid) + ")";
+    return {FileProblem::Kind::Failed, path,
+            "This file has other names (a snapshot or a link) that writing over it would change as well, and a new "
+            "file cannot be given its owner and group; only " + only + " can save it"};
 }
 
 // Why a trace of the save could not be given its name: what stands there,
@@ -73,15 +90,6 @@ std::optional<FileProblem> ChangedSinceStaged(const Entry& e) {
     return FileProblem{FileProblem::Kind::Failed, e.path, what + " while it was being saved; nothing was changed"};
 }
 
-// Whom a file with nothing of its set to take them from is given: the
-// owner and group of the folder a run as the superuser makes it in, so that
-// a start under sudo does not take a user's program folder from him.
-std::optional<traces::Owner> FolderOwnerFor(const Folder& folder) {
-    struct stat st {};
-    if (::geteuid() != 0 || !folder->Status(st) || st.st_uid == 0) return std::nullopt;
-    return traces::OwnerOf(st);
-}
-
 }  // namespace
 
 bool IsSaveTraceName(const std::string& fileName) { return traces::KindOf(fileName).has_value(); }
@@ -94,7 +102,7 @@ std::optional<FileProblem> ReplaceProblem(const std::string& path) {
     const Place& target = std::get<Place>(place);
     struct stat st {};
     if (Files().StatusAt(target.At(), target.name, st) != 0) return std::nullopt;
-    return ReplaceProblemOf(path, target, st);
+    return ReplaceProblemOf(path, target, st, st.st_uid);
 }
 
 StagedFiles::~StagedFiles() {
@@ -124,12 +132,18 @@ bool StagedFiles::Hold(const std::vector<std::string>& named) {
         if (auto* refused = std::get_if<FileProblem>(&place)) return Fail(std::move(*refused));
         targets.push_back(std::get<Place>(place));
     }
-    if (named_.empty() && !named.empty()) named_ = named.front();
-    // A file new to the set is given to whom the set's first file that
-    // exists belongs, with its permissions.
-    for (auto target = targets.begin(); !model_ && target != targets.end(); ++target) {
+    // The set is its data file's owner's, the first file named: a file new
+    // to it takes the data file's owner, group and permissions. Without a
+    // data file it is a new set of the user's.
+    if (named_.empty() && !named.empty()) {
+        named_ = named.front();
         struct stat st {};
-        if (Files().StatusAt(target->At(), target->name, st) == 0 && S_ISREG(st.st_mode)) model_ = Model{*target, st};
+        const Place& data = targets.front();
+        if (Files().StatusAt(data.At(), data.name, st) == 0 && S_ISREG(st.st_mode)) model_ = Model{data, st};
+        newSet_ = model_ ? std::nullopt : traces::NewSetOwner(data.folder, named_);
+        const uid_t owner = model_ ? model_->st.st_uid : newSet_ ? newSet_->user : ::geteuid();
+        const unsigned permissions = model_ ? static_cast<unsigned>(model_->st.st_mode >> 6) & 7u : 6u;
+        setOwner_ = traces::LetInto{traces::Person::Of(owner), permissions};
     }
     auto problem = RecoverSavesOf(targets, locks_, folders_, LockDeadline());
     if (problem) {
@@ -163,8 +177,12 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
     traces::Contents contents{data};
     e.existed = Files().StatusAt(target.At(), target.name, e.seen) == 0;
     traces::TraceFile like;
+    const uid_t setOwner = setOwner_->owner.user;
     if (e.existed) {
-        if (auto p = ReplaceProblemOf(path, target, e.seen)) return Fail(std::move(*p));
+        if (auto p = ReplaceProblemOf(path, target, e.seen, setOwner)) return Fail(std::move(*p));
+        e.setOwners = e.seen.st_uid == setOwner;
+    }
+    if (e.setOwners) {
         like = traces::OpenTrace(target);
         if (like.fd < 0 || traces::IdentityOf(like.st) != traces::IdentityOf(e.seen)) {
             const int error = like.fd < 0 ? like.error : EIO;
@@ -178,15 +196,18 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
         contents.attributes = true;
         if (keepRest) contents.restOf = like.fd;
     } else if (model_) {
+        // New to the set, or in the place of a file another user put at
+        // its name, which lends it nothing.
         contents.mode = model_->st.st_mode & 07777;
         e.owner = traces::OwnerOf(model_->st);
         like = traces::OpenTrace(model_->place);
         if (traces::IdentityOf(like.st) != traces::IdentityOf(model_->st)) like.Close();
     } else {
-        e.owner = FolderOwnerFor(target.folder);
+        e.owner = newSet_;
     }
     contents.like = like.fd;
     contents.owner = e.owner;
+    contents.letIn = setOwner_;
     const auto temp = traces::WriteLocked(target.folder, contents, e.tempLock, path, problem_);
     like.Close();
     if (!temp) return false;
@@ -197,10 +218,21 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
     e.mode = contents.mode.value_or(madeKnown ? made.st_mode & 07777 : 0600);
     // Where the saver could not give the new file the old one's owner or
     // group, renaming it over the old one would take the file from whoever
-    // it lets in: its new contents go over the old file itself.
-    if (e.existed && madeKnown) e.inPlace = made.st_uid != e.seen.st_uid || made.st_gid != e.seen.st_gid;
+    // it lets in: its new contents go over the old file itself. Never over
+    // a file of anyone but the set's owner, nor one with other names.
+    if (e.setOwners && madeKnown) e.inPlace = made.st_uid != e.seen.st_uid || made.st_gid != e.seen.st_gid;
+    if (e.inPlace && e.seen.st_nlink > 1) {
+        Files().UnlinkAt(temp->At(), temp->name);
+        CloseLock(e.tempLock);
+        return Fail(OtherNames(path, e.seen));
+    }
     staged_.push_back(std::move(e));
     return true;
+}
+
+std::optional<traces::LetInto> StagedFiles::TraceLetIn() const {
+    if (!setOwner_) return std::nullopt;
+    return traces::LetInto{setOwner_->owner, traces::kRead};
 }
 
 bool StagedFiles::Abort(std::optional<FileProblem> problem) {
@@ -230,7 +262,8 @@ bool StagedFiles::PlaceMarkers(const Place& journal) {
     const auto deadline = LockDeadline();
     for (const auto& [key, e] : order) {
         HeldMarker m{traces::MarkerOf(e->Target()), -1};
-        if (auto p = traces::PlaceMarker(e->Target(), journal, e->mode, e->owner, m.lock, deadline, named_, folders_))
+        if (auto p = traces::PlaceMarker(e->Target(), journal, e->mode, e->owner, TraceLetIn(), m.lock, deadline,
+                                         named_, folders_))
             return Fail(std::move(*p));
         markers_.push_back(std::move(m));
     }
@@ -251,7 +284,7 @@ bool StagedFiles::StillAsStaged() {
         if (auto changed = ChangedSinceStaged(e)) return Fail(std::move(*changed));
         e.hadOld = e.existed;
         if (!e.hadOld) continue;
-        if (auto p = ReplaceProblemOf(e.path, e.Target(), e.seen)) return Fail(std::move(*p));
+        if (auto p = ReplaceProblemOf(e.path, e.Target(), e.seen, setOwner_->owner.user)) return Fail(std::move(*p));
         e.oldOwner = e.seen.st_uid;
         e.oldFile = traces::IdentityOf(e.seen);
         // What the old file holds, read from the very file checked.
@@ -318,8 +351,8 @@ bool StagedFiles::WriteJournal(const Place& journal) {
         model_ ? std::optional(traces::OwnerOf(model_->st)) : staged_.front().owner;
     // Written whole under a temporary name and renamed: a journal that exists
     // is complete, and locked from its first instant.
-    const auto temp = traces::WriteLocked(journal.folder, {bytes, -1, mode, owner}, journalLock_,
-                                          staged_.front().path, problem_);
+    const auto temp = traces::WriteLocked(journal.folder, {bytes, -1, mode, owner, -1, false, TraceLetIn()},
+                                          journalLock_, staged_.front().path, problem_);
     if (!temp) return false;
     if (fs.RenameAt(temp->At(), temp->name, journal.At(), journal.name) != 0) {
         Fail(TraceInTheWay(journal, "its record", named_, errno));
@@ -363,7 +396,7 @@ bool StagedFiles::Commit() {
     for (Entry& e : staged_)
         if (e.hadOld) {
             const auto keeping = e.inPlace ? traces::Keeping::Copy : traces::Keeping::SecondName;
-            if (auto p = traces::KeepOld(e.Target(), e.Backup(), e.path, keeping))
+            if (auto p = traces::KeepOld(e.Target(), e.Backup(), e.path, keeping, TraceLetIn()))
                 return Abort(traces::Exists(e.Backup()) ? TraceInTheWay(e.Backup(), "the old file", e.path, EEXIST)
                                                         : std::move(*p));
         }
@@ -405,6 +438,8 @@ void StagedFiles::Release() {
     reserved_.clear();
     named_.clear();
     model_.reset();
+    newSet_.reset();
+    setOwner_.reset();
     locks_.ReleaseAll();
 }
 

@@ -99,6 +99,10 @@ private:
         // replaces.
         struct stat seen {};
         bool existed = false;
+        // Whether what stood there is a file of the set's owner's, which
+        // keeps what lets its users in; another user's file at the name
+        // is replaced by a new file of the set.
+        bool setOwners = false;
     };
     // A file of the set that exists, whose owner, group and permissions a
     // file new to the set takes.
@@ -116,6 +120,7 @@ private:
     // Writes the new contents over the old file itself.
     bool WriteOver(const Entry& e);
     void RemoveMarkersHeld();
+    std::optional<traces::LetInto> TraceLetIn() const;
     std::vector<traces::JournalEntry> JournalEntries() const;
     void Release();
     bool Fail(const std::string& path, int error);
@@ -135,6 +140,11 @@ private:
     int journalLock_ = -1;
     std::string named_;  // the first file named, for messages about the whole set
     std::optional<Model> model_;
+    // Whose a new set is: nothing for this process's own.
+    std::optional<traces::Owner> newSet_;
+    // The set's owner, whom every file the save makes lets in as the data
+    // file lets him (its traces: to read them).
+    std::optional<traces::LetInto> setOwner_;
     Folders folders_;
     FolderLocks locks_;
     // The files reached and recovered: as named, and where they are.

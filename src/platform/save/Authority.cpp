@@ -1,0 +1,156 @@
+#include "platform/save/Authority.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <unistd.h>
+
+#include "platform/ActingUser.h"
+#include "platform/ProgramFolder.h"
+
+namespace platform::traces {
+
+namespace {
+
+using Tag = AccessEntry::Tag;
+
+// What the classic mode bits give one of the three classes.
+unsigned ModeBits(mode_t mode, int shift) { return static_cast<unsigned>(mode >> shift) & 7u; }
+
+bool Grants(unsigned permissions, unsigned wanted) { return (permissions & wanted) == wanted; }
+
+// The list of the file or folder open in `fd`; empty where its mode says
+// all, or where it cannot be read (the mode then decides, as it does for a
+// file system that keeps no lists).
+std::vector<AccessEntry> ListOf(int fd) {
+    std::vector<AccessEntry> list;
+    if (Files().AccessList(fd, list) != 0) list.clear();
+    return list;
+}
+
+bool IsBesideProgram(const std::string& named) {
+    const std::string& folder = ProgramFolder();
+    return !folder.empty() && named.size() > folder.size() + 1 && named.compare(0, folder.size(), folder) == 0 &&
+           named[folder.size()] == '/';
+}
+
+}  // namespace
+
+Person Person::Of(uid_t user) {
+    if (user == ::geteuid()) return Me();
+    Person p{user, {}};
+    std::string name;
+    gid_t primary = 0;
+    if (!UserEntry(user, name, primary)) return p;
+    int count = 64;
+    p.groups.resize(static_cast<std::size_t>(count));
+    if (::getgrouplist(name.c_str(), primary, p.groups.data(), &count) < 0) {
+        p.groups.resize(static_cast<std::size_t>(count));
+        if (::getgrouplist(name.c_str(), primary, p.groups.data(), &count) < 0) count = 0;
+    }
+    p.groups.resize(static_cast<std::size_t>(count));
+    if (p.groups.empty()) p.groups.push_back(primary);
+    return p;
+}
+
+Person Person::Me() {
+    Person p{::geteuid(), {::getegid()}};
+    const int count = ::getgroups(0, nullptr);
+    if (count > 0) {
+        std::vector<gid_t> more(static_cast<std::size_t>(count));
+        const int got = ::getgroups(count, more.data());
+        if (got > 0) p.groups.insert(p.groups.end(), more.begin(), more.begin() + got);
+    }
+    return p;
+}
+
+bool Person::In(gid_t group) const { return std::find(groups.begin(), groups.end(), group) != groups.end(); }
+
+bool Permits(const Person& who, const struct stat& st, std::span<const AccessEntry> list, unsigned wanted) {
+    if (who.user == 0) return true;
+    if (list.empty()) {
+        if (who.user == st.st_uid) return Grants(ModeBits(st.st_mode, 6), wanted);
+        if (who.In(st.st_gid)) return Grants(ModeBits(st.st_mode, 3), wanted);
+        return Grants(ModeBits(st.st_mode, 0), wanted);
+    }
+    const auto entry = [&](Tag tag) {
+        return std::find_if(list.begin(), list.end(), [&](const AccessEntry& e) { return e.tag == tag; });
+    };
+    if (who.user == st.st_uid) {
+        const auto owner = entry(Tag::Owner);
+        return Grants(owner != list.end() ? owner->permissions : ModeBits(st.st_mode, 6), wanted);
+    }
+    const auto mask = entry(Tag::Mask);
+    const unsigned through = mask != list.end() ? mask->permissions : 7u;
+    for (const AccessEntry& e : list)
+        if (e.tag == Tag::User && e.id == who.user) return Grants(e.permissions & through, wanted);
+    bool inAGroup = false;
+    for (const AccessEntry& e : list) {
+        const bool his = (e.tag == Tag::OwningGroup && who.In(st.st_gid)) ||
+                         (e.tag == Tag::Group && who.In(static_cast<gid_t>(e.id)));
+        if (!his) continue;
+        if (Grants(e.permissions & through, wanted)) return true;
+        inAGroup = true;
+    }
+    if (inAGroup) return false;
+    const auto others = entry(Tag::Others);
+    return Grants(others != list.end() ? others->permissions : ModeBits(st.st_mode, 0), wanted);
+}
+
+bool StickyFolderLets(mode_t folderMode, uid_t folderOwner, uid_t fileOwner, uid_t user) {
+    return (folderMode & S_ISVTX) == 0 || user == 0 || user == fileOwner || user == folderOwner;
+}
+
+bool Could(const Person& who, Change change, const Place& place) {
+    FileSystem& fs = Files();
+    struct stat folder {};
+    if (!place.folder || !place.folder->Status(folder)) return false;
+    const unsigned inFolder = change == Change::Name ? kWrite | kSearch : kSearch;
+    if (!Permits(who, folder, ListOf(place.folder->fd()), inFolder)) return false;
+    if (change == Change::Name) {
+        struct stat there {};
+        if (fs.StatusAt(place.At(), place.name, there) != 0) return errno == ENOENT;
+        return StickyFolderLets(folder.st_mode, folder.st_uid, there.st_uid, who.user);
+    }
+    // The very file at the name, its list read off what was opened.
+    const int fd = fs.OpenAt(place.At(), place.name, O_PATH | O_NOFOLLOW, 0);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool may = fs.Status(fd, st) == 0 && S_ISREG(st.st_mode) && Permits(who, st, ListOf(fd), kWrite);
+    fs.Close(fd);
+    return may;
+}
+
+std::optional<Owner> NewSetOwner(const Folder& folder, const std::string& named) {
+    struct stat st {};
+    const bool known = folder && folder->Status(st);
+    if (IsBesideProgram(named)) {
+        // A first start under sudo must not take the program's folder from
+        // the user it belongs to.
+        if (::geteuid() != 0 || !known || st.st_uid == 0) return std::nullopt;
+        return OwnerOf(st);
+    }
+    const ActingUser acting = ActingFor();
+    if (!acting.underSudo) return std::nullopt;
+    return Owner{acting.user, known && (st.st_mode & S_ISGID) ? st.st_gid : acting.group};
+}
+
+int LetIn(int fd, const Person& owner, unsigned permissions) {
+    FileSystem& fs = Files();
+    struct stat st {};
+    if (fs.Status(fd, st) != 0) return errno;
+    if (Permits(owner, st, ListOf(fd), permissions)) return 0;
+    if (fs.LetUserIn(fd, owner.user, permissions) != 0) return errno ? errno : EIO;
+    return 0;
+}
+
+FileProblem NotLetIn(const std::string& path, uid_t owner, int error) {
+    FileProblem problem = ProblemOf(path, error);
+    problem.reason += " (the set belongs to " + UserName(owner) +
+                      ", whom this save cannot let into the files it makes here, so nothing was changed)";
+    return problem;
+}
+
+}  // namespace platform::traces
