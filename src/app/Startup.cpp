@@ -4,6 +4,7 @@
 #include "core/Defaults.h"
 #include "core/HyperRange.h"
 #include "core/MsgText.h"
+#include "core/SettingsFileProblems.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "core/StartupState.h"
@@ -26,6 +27,9 @@ void CheckComPort() {
 }  // namespace
 
 void Main(const std::function<void()>& showMainWindow) {
+    // A program folder the user may not write fails every settings file
+    // start-up writes: he hears of it once, not once a file.
+    GatherNotStored();
     StartSharedState();
     ReadSetupFile();
     // The system's port list is slow to get and the write-back waits for the
@@ -49,6 +53,8 @@ void Main(const std::function<void()>& showMainWindow) {
     ChooseHelpFile();
     LoadBatchFun();
     LoadSettingFile();
+    // After the write-back, the last of start-up's writes, wherever it ran.
+    platform::DoLateWork(SayGatheredNotStored);
 
     if (showMainWindow) showMainWindow();
 }

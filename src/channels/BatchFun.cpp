@@ -35,6 +35,6 @@ void LoadBatchFun() {
 
 bool SaveBatchFun() {
     const auto path = BatchFunPath();
-    return SettingsStored("The batch editor's choice of items", path,
+    return SettingsStored("The batch editor's choices", path,
                           platform::WriteFileHead(path, std::span<const uint8_t>(BatchFunFlag).first(kBatchFunCount)));
 }

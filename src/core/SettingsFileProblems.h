@@ -17,9 +17,20 @@ std::string NotStoredText(std::string_view what, const std::string& path, const 
 // Whether the write of `path` that gave `problem` worked. Where it failed,
 // NotStoredText is said in a message box, unless a failed write of `path`
 // was said already in this run: a file that keeps failing (the batch editor
-// writes its flags at every click) is said once.
+// writes its flags at every click) is said once. `what` names, in words the
+// user knows, what the file keeps ("The port choice").
 bool SettingsStored(std::string_view what, const std::string& path,
                     const std::optional<platform::FileProblem>& problem);
 
-// Forgets which files were said, for the program's state reset.
+// Start-up writes each settings file, so a program folder the user may not
+// write would give him a box per file, before its window is even up. From
+// GatherNotStored() until SayGatheredNotStored() a failed write is kept
+// instead of said (and counts as said), and SayGatheredNotStored() says all
+// of them in one message: the folder that may not be written and what will
+// therefore not be kept, then each file that failed for a reason of its own.
+void GatherNotStored();
+void SayGatheredNotStored();
+
+// Forgets which files were said and what was gathered, for the program's
+// state reset.
 void ResetNotStoredFiles();

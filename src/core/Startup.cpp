@@ -23,9 +23,11 @@ constexpr std::size_t kSettingRecordSize = 8;
 std::string SetupPath() { return platform::BesideProgram("language/mysetup.ini"); }
 std::string SettingPath() { return platform::BesideProgram("Setting.ini"); }
 
-// What the user is told could not be stored in each file.
-constexpr std::string_view kSetupStored = "The port and first-run settings";
-constexpr std::string_view kSettingStored = "The radio's feature flags";
+// What the user is told could not be stored in each file, in his words: the
+// write-back of mysetup.ini keeps the port checked at start-up, and the
+// flags in Setting.ini come from the radio's identification reply.
+constexpr std::string_view kSetupStored = "The port choice";
+constexpr std::string_view kSettingStored = "The radio's identification flags";
 
 std::string Trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

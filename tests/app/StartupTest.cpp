@@ -16,6 +16,7 @@
 #include "core/MsgText.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
+#include "platform/LateWork.h"
 #include "platform/ProfileString.h"
 #include "platform/SerialDevices.h"
 #include "platform/save/Ownership.h"
@@ -168,11 +169,11 @@ TEST_F(Startup, SettingsFilesThatCannotBeReadAreNeverReplaced) {
     const std::string six = "[language]\nIsFirstRun=1\nSkin=0\ncomPort=7\nHandshaking=0\nStopBit=0\nFactoryFres=0\n";
     struct Case { const char* file; std::string bytes; std::function<bool()> write; const char* notStored; };
     const Case cases[] = {
-        {"language/mysetup.ini", six, [] { Main(); return true; }, "The port and first-run settings"},
+        {"language/mysetup.ini", six, [] { Main(); return true; }, "The port choice"},
         {"Setting.ini", "\x01\x00\x02\x00\x03\x00\x04\x00tail", [] { return SaveSettingFile(); },
-         "The radio's feature flags"},
+         "The radio's identification flags"},
         {"BatchFun.ini", std::string(21, '\x01') + "tail", [] { return SaveBatchFun(); },
-         "The batch editor's choice of items"},
+         "The batch editor's choices"},
     };
     for (const Case& c : cases) {
         folder.write(c.file, c.bytes);
@@ -197,19 +198,19 @@ TEST_F(Startup, SettingsFilesMadeReadOnlyAreLeftAsTheyAre) {
              Main();  // writes back what it checked, in vain
              return platform::WriteProfileString("language", "comPort", "3", setup);
          },
-         "The port and first-run settings"},
+         "The port choice"},
         {"Setting.ini", "\x01\x00\x02\x00\x03\x00\x04\x00tail",
          [] {
              SettingFlag = {9, 9, 9, 9};
              return SaveSettingFile();
          },
-         "The radio's feature flags"},
+         "The radio's identification flags"},
         {"BatchFun.ini", std::string(21, '\x01') + "tail",
          [] {
              BatchFunFlag.fill(0);
              return SaveBatchFun();
          },
-         "The batch editor's choice of items"},
+         "The batch editor's choices"},
     };
     for (const Case& c : cases) {
         folder.write(c.file, c.bytes);
@@ -220,35 +221,80 @@ TEST_F(Startup, SettingsFilesMadeReadOnlyAreLeftAsTheyAre) {
     }
 }
 
-// A user whose program folder a run under sudo took learns at start-up why
-// nothing is kept: each settings file start-up writes is said once, by its
-// name and the system's reason, though the write-back writes two keys, and
-// start-up goes on. Later writes of the same files in the run say no more.
-TEST_F(Startup, AStartInAFolderItMayNotWriteSaysEachSettingsFileOnceAndGoesOn) {
+// A user whose program folder a run under sudo took learns at start-up, in
+// one message and only once the window is up, that the folder may not be
+// written and what will therefore not be kept; it is the folder that
+// refuses, not the files, which mostly do not exist yet. Start-up goes on,
+// and later writes of the same files in the run say no more.
+TEST_F(Startup, AStartInAFolderItMayNotWriteSaysOnceWhatItWillNotKeepAndGoesOn) {
     const std::string setupFile = "[language]\nIsFirstRun=1\ncomPort=7\n";
-    folder.write("language/mysetup.ini", setupFile);
-    FaultyFileSystem faults;
-    faults.ReadOnlyFolder(folder.path());
-    const std::pair<const char*, const char*> said[] = {
-        {"language/mysetup.ini", "The port and first-run settings"},
-        {"BatchFun.ini", "The batch editor's choice of items"},
-        {"Setting.ini", "The radio's feature flags"},
+    const std::string others = platform::traces::UserName(::geteuid() + 1);
+    struct Case {
+        const char* name;
+        int error;
+        bool foreign;        // the folder belongs to another user
+        bool held;           // late work waits for the window, as in the program
+        std::string refusal; // said after the folder's name
     };
-    for (const auto& [file, what] : said) expectNotStored(what, file, "Read-only file system");
-    bool shown = false;
-    Main([&] { shown = true; });
-    EXPECT_TRUE(shown);
-    EXPECT_TRUE(folder.prompts.allAnswered());
-    EXPECT_TRUE(FirstRunFlag);
-    EXPECT_EQ(BatchFunFlag[0], 1) << "the defaults hold though the file was not created";
+    const Case cases[] = {
+        {"a folder this user may not write", EACCES, false, false, ""},
+        {"the same while the window paints first", EACCES, false, true, ""},
+        {"another user's folder", EACCES, true, true, " (it belongs to " + others + ")"},
+        {"a read-only file system", EROFS, false, false, " (Read-only file system)"},
+    };
+    for (const Case& c : cases) {
+        folder.Reset();
+        folder.write("language/mysetup.ini", setupFile);
+        std::filesystem::remove(folder.file("BatchFun.ini"));
+        std::filesystem::remove(folder.file("Setting.ini"));
+        FaultyFileSystem faults;
+        faults.ReadOnlyFolder(folder.path(), c.error);
+        if (c.foreign) faults.ForeignOwner(folder.path());
+        folder.prompts.expect("The program may not write in its folder " + folder.path() + c.refusal +
+                                  ", so it will not keep the batch editor's choices, the radio's identification "
+                                  "flags and the port choice after it ends.",
+                              platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation, true);
+        const std::size_t askedBefore = folder.prompts.asked().size();
+        std::optional<platform::ScopedHoldLateWork> hold;
+        if (c.held) hold.emplace(true);
+        bool shown = false;
+        Main([&] { shown = true; });
+        EXPECT_TRUE(shown) << c.name;
+        if (c.held) {
+            EXPECT_EQ(folder.prompts.asked().size(), askedBefore) << c.name << ": nothing is said before the window";
+            platform::RunLateWork();  // the window has painted
+        }
+        EXPECT_TRUE(folder.prompts.allAnswered()) << c.name;
+        EXPECT_EQ(folder.prompts.asked().size(), askedBefore + 1) << c.name;
+        EXPECT_TRUE(FirstRunFlag) << c.name;
+        EXPECT_EQ(BatchFunFlag[0], 1) << c.name << ": the defaults hold though the file was not created";
 
-    // A click in the batch editor, the window's closing, another write-back.
-    EXPECT_FALSE(SaveBatchFun());
-    EXPECT_FALSE(SaveSettingFile());
-    WriteBackSetupFile();
-    EXPECT_EQ(folder.read("language/mysetup.ini"), setupFile);
-    EXPECT_FALSE(std::filesystem::exists(folder.file("BatchFun.ini")));
-    EXPECT_FALSE(std::filesystem::exists(folder.file("Setting.ini")));
+        // A click in the batch editor, the window's closing, another write-back.
+        EXPECT_FALSE(SaveBatchFun()) << c.name;
+        EXPECT_FALSE(SaveSettingFile()) << c.name;
+        WriteBackSetupFile();
+        EXPECT_EQ(folder.read("language/mysetup.ini"), setupFile) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(folder.file("BatchFun.ini"))) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(folder.file("Setting.ini"))) << c.name;
+    }
+}
+
+// Where the folder may be written, a file that fails for a reason of its
+// own is said in the same one message, after what the folders keep from
+// being stored, by its name and the system's reason.
+TEST_F(Startup, AStartSaysTheFolderItMayNotWriteAndAFileThatFailedOnItsOwnInOneMessage) {
+    folder.write("language/mysetup.ini", "[language]\nIsFirstRun=1\ncomPort=7\n");
+    std::filesystem::remove(folder.file("BatchFun.ini"));
+    FaultyFileSystem faults;
+    faults.ReadOnlyFolder(folder.file("language"), EACCES);
+    faults.DiskFull(0);
+    folder.prompts.expect("The program may not write in its folder " + folder.file("language") +
+                              ", so it will not keep the port choice after it ends.\n\n"
+                              "The batch editor's choices could not be stored in " +
+                              folder.file("BatchFun.ini") + ".\nNo space left on device",
+                          platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation, true);
+    Main();
+    EXPECT_TRUE(folder.prompts.allAnswered());
 }
 
 // A file a run as another user took names him, since "Permission denied"
@@ -257,9 +303,9 @@ TEST_F(Startup, AStartInAFolderItMayNotWriteSaysEachSettingsFileOnceAndGoesOn) {
 TEST_F(Startup, ASettingsFileAnotherUserTookIsSaidWithItsOwnerOnceARun) {
     struct Case { const char* file; std::function<void()> write; const char* notStored; };
     const Case cases[] = {
-        {"language/mysetup.ini", WriteBackSetupFile, "The port and first-run settings"},
-        {"Setting.ini", [] { SaveSettingFile(); }, "The radio's feature flags"},
-        {"BatchFun.ini", [] { SaveBatchFun(); }, "The batch editor's choice of items"},
+        {"language/mysetup.ini", WriteBackSetupFile, "The port choice"},
+        {"Setting.ini", [] { SaveSettingFile(); }, "The radio's identification flags"},
+        {"BatchFun.ini", [] { SaveBatchFun(); }, "The batch editor's choices"},
     };
     for (const Case& c : cases) {
         folder.write(c.file, "");
@@ -318,8 +364,9 @@ TEST_F(Startup, FifosInPlaceOfItsFilesNeitherHoldNorStopIt) {
         fifos.push_back(folder.file(name));
     }
     FifoWatchdog watchdog(fifos);
-    expectNotStored("The port and first-run settings", "language/mysetup.ini", "Not a regular file");
     folder.prompts.expect("错误！打开“MainShowList.ini”文件失败！", platform::Buttons::Ok, platform::Answer::Ok);
+    // What start-up could not store is said last, once it has tried all.
+    expectNotStored("The port choice", "language/mysetup.ini", "Not a regular file");
     bool shown = false;
     Main([&] { shown = true; });
     EXPECT_TRUE(shown);

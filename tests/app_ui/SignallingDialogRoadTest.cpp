@@ -65,6 +65,9 @@ TEST_F(SignallingDialogRoad, MenuEntriesAndTreeNodesOpenTheDialogs) {
         EXPECT_EQ(Opened([&, node = node] { window->tvTreeView_NodeClick(node); }, close), form) << node;
 }
 
+// What the user sees of an OK: the dialog gone and the values kept, however
+// late the commit's tick comes; a slow machine may run it before the modal
+// run has even returned, so no moment in between is promised.
 TEST_F(SignallingDialogRoad, TheDTMFDialogStoresItsOKAfterTheModalRunEnded) {
     QPointer<QWidget> dialog;
     const auto accept = [&](QWidget* modal) {
@@ -74,16 +77,17 @@ TEST_F(SignallingDialogRoad, TheDTMFDialogStoresItsOKAfterTheModalRunEnded) {
         platform::Ctl<QPushButton>(modal, "CommandOK")->click();
     };
     ASSERT_EQ(Opened([&] { window->MnuViewDTMF_Click(); }, accept), "FrmDTMF");
-    ASSERT_FALSE(dialog.isNull()) << "it lives on for its commit";
-    EXPECT_TRUE(dialog->isHidden());
-    EXPECT_TRUE(WaitFor([&] { return dialog.isNull(); })) << "and goes once it is done";
-    EXPECT_EQ(CurData.FunSet.DTMF.DTMFCode[4].Code.value(), "55E1");
+    EXPECT_TRUE(dialog.isNull() || dialog->isHidden()) << "OK takes the dialog off the screen at once";
+    EXPECT_TRUE(WaitFor([] { return CurData.FunSet.DTMF.DTMFCode[4].Code.value() == "55E1"; }))
+        << "stored: " << CurData.FunSet.DTMF.DTMFCode[4].Code.value();
     EXPECT_EQ(CurData.FunSet.DTMF.DTMFDecodeResp, 2);
+    EXPECT_TRUE(WaitFor([&] { return dialog.isNull(); })) << "the dialog goes once it is done";
 
-    // Opened again at once, a dialog whose commit is still to come stores
-    // it first, so the new one shows what was accepted.
+    // Opened again at once, whether or not the commit of the one before has
+    // come yet, the next opening shows what was accepted.
     ASSERT_EQ(Opened([&] { window->MnuViewDTMF_Click(); },
                      [&](QWidget* modal) {
+                         dialog = modal;
                          platform::Ctl<platform::TextBox>(modal, "Text2", 4)->setText("66");
                          platform::Ctl<QPushButton>(modal, "CommandOK")->click();
                      }),
@@ -97,6 +101,7 @@ TEST_F(SignallingDialogRoad, TheDTMFDialogStoresItsOKAfterTheModalRunEnded) {
               "FrmDTMF");
     EXPECT_EQ(shown, "66");
     EXPECT_EQ(CurData.FunSet.DTMF.DTMFCode[4].Code.value(), "66");
+    EXPECT_TRUE(WaitFor([&] { return dialog.isNull(); })) << "the dialog accepted second goes too";
 }
 
 }  // namespace

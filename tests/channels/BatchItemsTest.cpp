@@ -48,7 +48,7 @@ TEST_F(BatchItems, AFileThatCannotBeWrittenIsSaidOnceAndKeepsTheFlagsInMemory) {
     sandbox.write("BatchFun.ini", std::string(21, '\0'));
     FaultyFileSystem faults;
     faults.FailReads("BatchFun.ini");
-    sandbox.prompts.expect("The batch editor's choice of items could not be stored in " +
+    sandbox.prompts.expect("The batch editor's choices could not be stored in " +
                                sandbox.file("BatchFun.ini") + ".\nInput/output error",
                            platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation, true);
     SetBatchItemFromBox(3, 1);

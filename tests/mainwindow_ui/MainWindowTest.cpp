@@ -297,7 +297,7 @@ TEST_F(MainWindowTest, PowerToneAndSignallingCellsFollowALanguageSwitch) {
         EXPECT_EQ(Cell(1, c), GetLangText(1206)) << static_cast<int>(c);
 }
 
-// Closing the window writes the radio's feature flags to Setting.ini and
+// Closing the window writes the radio's identification flags to Setting.ini and
 // takes every other open window of the program with it.
 TEST_F(MainWindowTest, ClosingWritesTheFlagsFileAndClosesTheOtherWindows) {
     dir_.write("Setting.ini", std::string(10, 'x'));
@@ -325,7 +325,7 @@ TEST_F(MainWindowTest, ClosingInAFolderItMayNotWriteSaysTheFlagsFileAndStillClos
     SettingFlag = {1, 0, 0, 0};
     FaultyFileSystem faults;
     faults.ReadOnlyFolder(dir_.path());
-    dir_.prompts.expect("The radio's feature flags could not be stored in " + dir_.file("Setting.ini") +
+    dir_.prompts.expect("The radio's identification flags could not be stored in " + dir_.file("Setting.ini") +
                             ".\nRead-only file system",
                         platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation, true);
     window_->close();

@@ -51,7 +51,8 @@ public:
         ++dead_.started;
         if (!previousWriter_) previousWriter_ = platform::traces::SetThisWriter(&dead_);
     }
-    // Every change of a file in `folder` (a path starting with it) fails.
+    // Every change of a file in `folder` (a path starting with it) fails,
+    // and so does asking whether the folder may be written.
     void ReadOnlyFolder(std::string folder, int error = EROFS) { readOnly_ = std::move(folder), readOnlyError_ = error; }
     // Writes fail with ENOSPC once `bytes` more have been written.
     void DiskFull(std::size_t bytes) { spaceLeft_ = bytes; }
@@ -227,7 +228,15 @@ public:
         if (result == 0) Disown(PathOf(folder, name), st);
         return result;
     }
+    // A read-only folder, and every folder in it, refuses to be written;
+    // what a look says of the files in them stays the system's, since a save
+    // looks at them before it writes.
     int AccessAt(int folder, const std::string& name, int mode) override {
+        const std::string path = PathOf(folder, name);
+        struct stat st {};
+        if ((mode & W_OK) != 0 && !readOnly_.empty() && (SameFolder(path, readOnly_) || In(path, readOnly_)) &&
+            FileSystem::StatusAt(folder, name, st) == 0 && S_ISDIR(st.st_mode))
+            return Failed(readOnlyError_);
         return FileSystem::AccessAt(folder, name, mode);
     }
     int ListFolder(int folder, std::vector<std::string>& names) override {
@@ -285,6 +294,11 @@ private:
     int Locked(int fd, int result) {
         if (result == 0 && fd >= 0 && static_cast<std::size_t>(fd) < openPaths_.size()) locked.push_back(openPaths_[fd]);
         return result;
+    }
+    static bool SameFolder(std::string a, std::string b) {
+        while (a.size() > 1 && a.back() == '/') a.pop_back();
+        while (b.size() > 1 && b.back() == '/') b.pop_back();
+        return a == b;
     }
     bool IsUnlistable(std::string path) const {
         while (path.size() > 1 && path.back() == '/') path.pop_back();
