@@ -761,6 +761,16 @@ TEST(SaveOwnership, AnotherUsersFileAtANameOfTheSetLendsItNothing) {
         EXPECT_EQ(set.Load(), set.Loaded('n'));
         EXPECT_TRUE(NoTemporaryFiles(dir));
     }
+    // One the saver may not read, and so cannot tell apart from what the
+    // save puts there should it be cut short, is refused, naming whose it is.
+    set.Reset('o');
+    FaultyFileSystem seam;
+    seam.ForeignOwner("/a.ted");
+    seam.Unopenable("/a.ted");
+    seam.NoHardLinks();
+    EXPECT_EQ(set.Save('n'), planted + ": Permission denied (the file belongs to " +
+                                 platform::traces::UserName(::geteuid() + 1) + ")");
+    EXPECT_EQ(set.Load(), set.Loaded('o'));
 }
 
 // Writing over a file in place changes it under every name it has: a

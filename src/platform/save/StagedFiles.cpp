@@ -293,7 +293,7 @@ bool StagedFiles::StillAsStaged() {
         if (same) e.old = traces::FingerprintOfOpen(old.fd);
         const int error = old.fd < 0 ? old.error : EIO;
         old.Close();
-        if (!same) return Fail(ChangedSinceStaged(e).value_or(ProblemOf(e.path, error)));
+        if (!same) return Fail(ChangedSinceStaged(e).value_or(Refused(e.path, error, e.seen)));
         if (!e.old) return Fail(e.path, EIO);
     }
     return true;
