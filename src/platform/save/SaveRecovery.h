@@ -11,10 +11,9 @@
 // folder's list is read only for the temporary files and markers left in it.
 //
 // A journal is carried out only where its own save could have written it:
-// by the user it belongs to (or by another who may make every change it
-// makes, in folders both may write that are not shared), and, for a file
-// outside its own folder, only by a save or load of a set that resolves to
-// that file. A journal that cannot be carried out stays, for the next try
+// by the user it belongs to, or for another user who could make each of its
+// changes himself (platform/save/Authority.h), and, for a file outside its
+// own folder, only by a save or load of a set that resolves to that file. A journal that cannot be carried out stays, for the next try
 // and for whoever looks into it, and blocks the files whose markers lead to
 // it. A load still reads a set whose every file stands whole (the old files
 // of a save not committed, or the new ones of a committed save): only a set

@@ -25,16 +25,19 @@
 // journal is written each file is checked to be the one that was (no file
 // appeared, went or changed hands meanwhile).
 //
-// A save keeps whatever lets each user into a file: every new file is given
-// the old one's owner, group, permissions, access control list and extended
-// attributes before it goes in. Where the saver cannot give it the owner or
-// group (another user's file he may write), the new contents are written
-// over the old file itself instead, under the journal, with a copy of the
-// old contents kept aside first: the file stays the file it was. A file new
-// to the set takes the owner, group and permissions of the set's first file
-// that exists; one with nothing to take them from, made by the superuser in
-// a folder that is not the superuser's, those of the folder. The traces of
-// a save belong to whom the files they stand for belong. The saving process
+// A save keeps whatever lets each user into a file. A set belongs to whoever
+// owns its data file, the first file named (a new set: platform/save/
+// Authority.h, NewSetOwner). Every new file of a file of the set owner's is
+// given the old one's owner, group, permissions, access control list and
+// extended attributes before it goes in. Where the saver cannot give it the
+// owner or group (a colleague's set he may write), the new contents are
+// written over the old file itself instead, under the journal, with a copy
+// of the old contents kept aside first: the file stays the file it was;
+// never so a file with other names. A file new to the set, or in the place
+// of another user's file at its name (which lends nothing and is replaced),
+// takes the data file's owner, group and permissions. The traces of a save
+// belong to whom the files they stand for belong, and every file the save
+// makes lets the set's owner in where the saver could not make it his. The saving process
 // also holds a lock on its journal, markers and temporary files for as long
 // as the save runs. A folder that cannot be held (one the user may write but
 // not list) is still saved into: its markers keep the save apart from others
