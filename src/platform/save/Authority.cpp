@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <variant>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -30,10 +31,16 @@ std::vector<AccessEntry> ListOf(int fd) {
     return list;
 }
 
-bool IsBesideProgram(const std::string& named) {
-    const std::string& folder = ProgramFolder();
-    return !folder.empty() && named.size() > folder.size() + 1 && named.compare(0, folder.size(), folder) == 0 &&
-           named[folder.size()] == '/';
+// Whether `folder` is the program's own folder or one inside it, as the
+// walk reaches both (whatever links or relative names lead there).
+bool IsBesideProgram(const Folder& folder) {
+    if (!folder || ProgramFolder().empty()) return false;
+    const auto reached = ReachFolder(ProgramFolder());
+    const Folder* program = std::get_if<Folder>(&reached);
+    if (!program) return false;
+    const std::string& mine = (*program)->path();
+    const std::string& path = folder->path();
+    return path == mine || (path.starts_with(mine) && (mine == "/" || path[mine.size()] == '/'));
 }
 
 }  // namespace
@@ -123,10 +130,10 @@ bool Could(const Person& who, Change change, const Place& place) {
     return may;
 }
 
-std::optional<Owner> NewSetOwner(const Folder& folder, const std::string& named) {
+std::optional<Owner> NewSetOwner(const Folder& folder) {
     struct stat st {};
     const bool known = folder && folder->Status(st);
-    if (IsBesideProgram(named)) {
+    if (IsBesideProgram(folder)) {
         // A first start under sudo must not take the program's folder from
         // the user it belongs to.
         if (::geteuid() != 0 || !known || st.st_uid == 0) return std::nullopt;

@@ -68,14 +68,15 @@ bool Could(const Person& who, Change change, const Place& place);
 // bit only the file's owner, the folder's owner and the superuser may.
 bool StickyFolderLets(mode_t folderMode, uid_t folderOwner, uid_t fileOwner, uid_t user);
 
-// The owner and group of a set's files where the set has no data file yet
-// to take them from (`named`, in `folder`): under sudo, the user who ran it,
-// with the folder's group where the folder hands its group down (as his own
-// file would get it); nothing for this process's own (the user's, with the
-// group the system gives). The program's own files beside it keep to whom
-// they went before sudo acted for anyone: made by the superuser in a folder
-// that is not his, the folder's owner and group.
-std::optional<Owner> NewSetOwner(const Folder& folder, const std::string& named);
+// The owner and group of a set's files in `folder` where the set has no
+// data file yet to take them from: under sudo, the user who ran it, with the
+// folder's group where the folder hands its group down (as his own file
+// would get it); nothing for this process's own (the user's, with the group
+// the system gives). The program's own files beside it (in its folder or
+// one inside it) keep to whom they went before sudo acted for anyone: made
+// by the superuser in a folder that is not his, the folder's owner and
+// group.
+std::optional<Owner> NewSetOwner(const Folder& folder);
 
 // Lets `owner` into the file open in `fd` with `permissions` where it does
 // not let him yet: the file a saver made for a set of `owner`'s that the

@@ -140,7 +140,7 @@ bool StagedFiles::Hold(const std::vector<std::string>& named) {
         struct stat st {};
         const Place& data = targets.front();
         if (Files().StatusAt(data.At(), data.name, st) == 0 && S_ISREG(st.st_mode)) model_ = Model{data, st};
-        newSet_ = model_ ? std::nullopt : traces::NewSetOwner(data.folder, named_);
+        newSet_ = model_ ? std::nullopt : traces::NewSetOwner(data.folder);
         const uid_t owner = model_ ? model_->st.st_uid : newSet_ ? newSet_->user : ::geteuid();
         const unsigned permissions = model_ ? static_cast<unsigned>(model_->st.st_mode >> 6) & 7u : 6u;
         setOwner_ = traces::LetInto{traces::Person::Of(owner), permissions};
