@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/ActingUser.h"
 #include "platform/FileSystem.h"
 #include "platform/save/Ownership.h"
 
@@ -183,10 +184,12 @@ private:
     // followed; else why not.
     std::optional<Stopped> Follow(int fd, const struct stat& st, const std::string& path, std::string& target) {
         if (++links_ > kMaxLinks) return Failed(ELOOP);
-        if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        // Under sudo the user's own links are his, whom the program acts
+        // for: he could follow them as the superuser anyway.
+        if (st.st_uid != ::geteuid() && st.st_uid != 0 && st.st_uid != ActingFor().user)
             return Stopped{{FileProblem::Kind::Failed, path,
                             "This name is a symbolic link of " + traces::UserName(st.st_uid) +
-                                "'s, and a link another user made is not followed"}};
+                                "'s, and a link another user made is not followed" + RunsAsTheSuperuser()}};
         if (Files().ReadLink(fd, target) != 0) return Failed(errno);
         if (target.empty()) return Failed(ENOENT);
         return std::nullopt;

@@ -5,11 +5,13 @@
 //
 // The walk to a folder looks at every name on the path. A symbolic link,
 // whether it stands for the file itself or for any folder on its path, is
-// followed only when it belongs to the user this program runs as or to the
-// superuser: anyone else's could point at any file of the user's (another
-// user who may rename names in a folder of the path could swap a folder of
-// it for a link to the user's private folder). Anything else stops the walk
-// with a problem that names the link and its owner.
+// followed only when it belongs to the user this program runs as, to the
+// user it acts for under sudo (platform/ActingUser.h) or to the superuser:
+// anyone else's could point at any file of the user's (another user who may
+// rename names in a folder of the path could swap a folder of it for a link
+// to the user's private folder). Anything else stops the walk with a
+// problem that names the link and its owner and, under sudo, says that the
+// program runs as the superuser.
 #include <map>
 #include <memory>
 #include <string>

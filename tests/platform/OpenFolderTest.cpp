@@ -5,12 +5,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "ChildProcess.h"
@@ -162,6 +164,62 @@ TEST_F(OpenFolder, AnotherUsersLinkIsRefusedNamingItsOwner) {
                 << c.what;
         }
         Remove(c.links);
+    }
+}
+
+// SUDO_UID and SUDO_GID as sudo sets them for `user`, for the life of the
+// object; nothing: a login as the superuser, without sudo.
+struct ScopedSudo {
+    explicit ScopedSudo(std::optional<uid_t> user) {
+        if (!user) return;
+        ::setenv("SUDO_UID", std::to_string(*user).c_str(), 1);
+        ::setenv("SUDO_GID", std::to_string(*user).c_str(), 1);
+    }
+    ~ScopedSudo() {
+        ::unsetenv("SUDO_UID");
+        ::unsetenv("SUDO_GID");
+    }
+    ScopedSudo(const ScopedSudo&) = delete;
+    ScopedSudo& operator=(const ScopedSudo&) = delete;
+};
+
+// A user who runs the program with sudo runs it as the superuser, yet the
+// links he made are his own: the walk follows them as the superuser's. He
+// could follow them as the superuser anyway. Anyone else's is refused as
+// ever, and the refusal says the program runs as the superuser, which the
+// user would not meet running it himself.
+TEST_F(OpenFolder, UnderSudoTheSuperusersWalkFollowsTheLinksOfTheUserWhoRanIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to run as under sudo and to give links owners";
+    constexpr uid_t kUser = 4242, kOther = 4243;
+    const auto refused = [&](const std::string& link, uid_t owner, const std::string& after) {
+        return "refused: " + dir.file(link) + ": This name is a symbolic link of " +
+               platform::traces::UserName(owner) + "'s, and a link another user made is not followed" + after;
+    };
+    const std::string forUser = " (the program runs as the superuser for " + platform::traces::UserName(kUser) + ")";
+    struct Case {
+        const char* what;
+        std::optional<uid_t> sudoFor;
+        uid_t owner;  // of the link
+        std::string link, asked;
+        std::string ends;
+    };
+    const Case cases[] = {
+        {"his link at a folder on the path", kUser, kUser, "home/radio", "home/radio/cfg.dat", Real("real/cfg.dat")},
+        {"his link at the file's name", kUser, kUser, "home/his.dat", "home/his.dat", Real("real/cfg.dat")},
+        {"the superuser's link", kUser, 0, "home/root.dat", "home/root.dat", Real("real/cfg.dat")},
+        {"another user's link", kUser, kOther, "home/theirs", "home/theirs/cfg.dat",
+         refused("home/theirs", kOther, forUser)},
+        {"his link, where the superuser logged in without sudo", std::nullopt, kUser, "home/his", "home/his/cfg.dat",
+         refused("home/his", kUser, "")},
+    };
+    for (const Case& c : cases) {
+        Make({{c.link, c.link.ends_with(".dat") ? "../real/cfg.dat" : "../real"}});
+        ASSERT_EQ(::lchown(dir.file(c.link).c_str(), c.owner, c.owner), 0) << c.what;
+        {
+            ScopedSudo sudo(c.sudoFor);
+            EXPECT_EQ(Reached(c.asked), c.ends) << c.what;
+        }
+        fs::remove(dir.file(c.link));
     }
 }
 
