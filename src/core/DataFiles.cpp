@@ -48,63 +48,90 @@ struct LoadedData {
     std::vector<UFreData> channels;
 };
 
-// The companion `named` (the data file's name with the companion's
-// extension) as the folder holds it: a set written where case is ignored
-// keeps CLUB.FRE beside CLUB.DAT, and a save replaces that file rather than
-// add a CLUB.fre beside it. Nothing, and why, when its name is ambiguous or
-// would be the data file's own.
-std::optional<std::string> CompanionAt(const std::optional<std::string>& named, const std::string& datPath,
-                                       std::string_view file, FileProblem& problem) {
-    if (named && *named != datPath) {
-        auto found = platform::PathIgnoringCase(*named, problem);
+// The companion `named` (the data file's path with the companion's
+// extension) as the data file's folder holds it, reached from that folder as
+// the load or save reached it: a set written where case is ignored keeps
+// CLUB.FRE beside CLUB.DAT, and a save replaces that file rather than add a
+// CLUB.fre beside it. Its name is decided in the folder the operation holds,
+// so another user who swaps a folder of the path meanwhile cannot make it
+// one of his folder's. Nothing, and why, when its name is ambiguous or would
+// be the data file's own, or it cannot be reached.
+struct Companion {
+    std::string path;       // as the data file's folder names it
+    platform::Place place;  // where it is: a link of the user's may lead elsewhere
+};
+std::optional<Companion> CompanionOf(const platform::Place& dat, const std::optional<std::string>& named,
+                                     std::string_view file, platform::Folders& folders, FileProblem& problem) {
+    const std::string name = named ? std::filesystem::path(*named).filename().string() : "";
+    if (!name.empty() && name != dat.name) {
+        auto found = platform::NameIgnoringCase(dat.folder, name, problem);
         if (!found) return std::nullopt;  // ambiguous: the problem says why
-        if (*found != datPath) return found;
+        if (*found != dat.name) {
+            auto place = folders.FileIn(dat.folder, *found);
+            if (auto* refused = std::get_if<FileProblem>(&place)) {
+                problem = std::move(*refused);
+                return std::nullopt;
+            }
+            return Companion{dat.Beside(*found).Path(), std::get<platform::Place>(std::move(place))};
+        }
     }
-    problem = Problem(datPath, "The name leaves no name for its " + std::string(file));
+    problem = Problem(dat.Path(), "The name leaves no name for its " + std::string(file));
     return std::nullopt;
 }
 
-// The companions of `datPath` the program uses now; nothing when one of
-// them would be the data file itself.
-struct Companions {
-    std::string fre;
-    std::optional<std::string> ted;  // in factory mode
-};
-std::optional<Companions> CompanionsOf(const std::string& datPath, FileProblem& problem) {
-    Companions c;
-    const auto fre = CompanionAt(CompanionPath(datPath, "fre"), datPath, "channel file", problem);
+std::optional<Companion> ChannelFileOf(const platform::Place& dat, platform::Folders& folders, FileProblem& problem) {
+    return CompanionOf(dat, CompanionPath(dat.Path(), "fre"), "channel file", folders, problem);
+}
+
+// The channel file of the data file `named`, the data file reached through
+// `folders`; nothing when either cannot be reached or named.
+std::optional<platform::Place> ChannelFileOf(const std::string& named, platform::Folders& folders) {
+    auto dat = folders.File(named);
+    if (!std::holds_alternative<platform::Place>(dat)) return std::nullopt;
+    FileProblem ignored;
+    auto fre = ChannelFileOf(std::get<platform::Place>(dat), folders, ignored);
     if (!fre) return std::nullopt;
-    c.fre = *fre;
+    return std::move(fre->place);
+}
+
+// A data file's set as one load or save reached it: the data file once, by
+// the walk (which follows only the links it may), and its companions from
+// the folder it stands in, so that every step of the operation acts on
+// these places and none walks again.
+struct Set {
+    // The data file, the channel file and, in factory mode, the test-data
+    // file: a message about the whole set names the first.
+    std::vector<platform::Place> files;
+    // In factory mode: the test-data file as the data file's folder names it.
+    std::optional<std::string> ted;
+
+    const platform::Place& Dat() const { return files.front(); }
+};
+
+// The set of the data file `named`, reached through `folders`; nothing (and
+// why) when a file of it cannot be reached or named.
+std::optional<Set> SetOf(const std::string& named, platform::Folders& folders, FileProblem& problem) {
+    auto reached = folders.File(named);
+    if (auto* refused = std::get_if<FileProblem>(&reached)) {
+        problem = std::move(*refused);
+        return std::nullopt;
+    }
+    Set set{{std::get<platform::Place>(std::move(reached))}, std::nullopt};
+    const platform::Place dat = set.Dat();
+    auto fre = ChannelFileOf(dat, folders, problem);
+    if (!fre) return std::nullopt;
+    set.files.push_back(std::move(fre->place));
     if (FactoryDataActive()) {
-        c.ted = CompanionAt(FactoryHooks().companionPath ? FactoryHooks().companionPath(datPath)
-                                                         : CompanionPath(datPath, "ted"),
-                            datPath, "test-data file", problem);
-        if (!c.ted) return std::nullopt;
+        const std::string datPath = dat.Path();
+        auto ted = CompanionOf(dat,
+                               FactoryHooks().companionPath ? FactoryHooks().companionPath(datPath)
+                                                            : CompanionPath(datPath, "ted"),
+                               "test-data file", folders, problem);
+        if (!ted) return std::nullopt;
+        set.ted = std::move(ted->path);
+        set.files.push_back(std::move(ted->place));
     }
-    return c;
-}
-
-// Every file of the set, the data file first: a message about the whole set
-// names the file the user chose.
-std::vector<std::string> SetFiles(const std::string& datPath, const Companions& companions) {
-    std::vector<std::string> files{datPath, companions.fre};
-    if (companions.ted) files.push_back(*companions.ted);
-    return files;
-}
-
-// Where the files of `files` are, reached as a load reaches them; nothing
-// (and why) when one cannot be.
-std::optional<std::vector<platform::Place>> Reached(const std::vector<std::string>& files, FileProblem& problem) {
-    std::vector<platform::Place> places;
-    for (const std::string& file : files) {
-        auto place = platform::ReachFile(file);
-        if (auto* refused = std::get_if<FileProblem>(&place)) {
-            problem = std::move(*refused);
-            return std::nullopt;
-        }
-        places.push_back(std::get<platform::Place>(std::move(place)));
-    }
-    return places;
+    return set;
 }
 
 // The channels of a channel file; nothing (and why) when it cannot be read
@@ -126,16 +153,16 @@ std::optional<std::vector<UFreData>> ReadChannels(const platform::Place& fre, in
 }
 
 // Reads the channels and the test data that belong to `record`, from where
-// the set's files were reached (`at`, in the order of SetFiles).
-std::optional<LoadedData> ReadCompanions(const Companions& companions, std::span<const platform::Place> at,
-                                         RadioData record, FileProblem& problem) {
+// the set's files were reached (`at`, in the order of Set::files).
+std::optional<LoadedData> ReadCompanions(const Set& set, std::span<const platform::Place> at, RadioData record,
+                                         FileProblem& problem) {
     LoadedData loaded{std::move(record), {}};
     if (loaded.record.CHCount > 0) {
         auto channels = ReadChannels(at[1], loaded.record.CHCount, problem);
         if (!channels) return std::nullopt;
         loaded.channels = std::move(*channels);
     }
-    if (companions.ted) {
+    if (set.ted) {
         // The record is the file's first bytes; a longer file keeps the rest.
         platform::FileBytes ted = platform::ReadFileHead(at[2], kTestDataSize);
         if (!ted.ok() && ted.problem->kind != FileProblem::Kind::Missing) {
@@ -144,8 +171,8 @@ std::optional<LoadedData> ReadCompanions(const Companions& companions, std::span
         }
         std::optional<std::span<const uint8_t>> tedBytes;
         if (ted.ok()) tedBytes = std::span<const uint8_t>(ted.bytes);
-        if (!FactoryHooks().parse || !FactoryHooks().parse(*companions.ted, tedBytes)) {
-            problem = Problem(*companions.ted,
+        if (!FactoryHooks().parse || !FactoryHooks().parse(*set.ted, tedBytes)) {
+            problem = Problem(*set.ted,
                               "Shorter than its " + std::to_string(kTestDataSize) + "-byte record");
             return std::nullopt;
         }
@@ -205,16 +232,16 @@ std::optional<std::string> ModelInitFile() {
 // A default data file: the V200 layout without a version test, over the
 // defaults just built.
 std::optional<LoadedData> ReadInitFiles(const std::string& path) {
-    const platform::FileBytes bytes = platform::ReadFileHead(path, kDatRecordLimit);
+    platform::Folders folders;
+    FileProblem ignored;
+    const auto set = SetOf(path, folders, ignored);
+    if (!set) return std::nullopt;
+    const platform::FileBytes bytes = platform::ReadFileHead(set->Dat(), kDatRecordLimit);
     if (!bytes.ok()) return std::nullopt;
     auto record = UnpackDatFile(bytes.bytes, DatLayout::V200, CurData);
     if (!record) return std::nullopt;
     record->Band = PCBand;
-    FileProblem ignored;
-    const auto companions = CompanionsOf(path, ignored);
-    const auto at = companions ? Reached(SetFiles(path, *companions), ignored) : std::nullopt;
-    if (!at) return std::nullopt;
-    return ReadCompanions(*companions, *at, std::move(*record), ignored);
+    return ReadCompanions(*set, set->files, std::move(*record), ignored);
 }
 
 // Only channels 1 to 4 of a default file stand in a new configuration,
@@ -312,25 +339,22 @@ void ConvertFileVersion(std::string_view version, RadioData& record) {
 }
 
 bool WriteFreFile(const std::string& named, int16_t count) {
-    if (platform::LinkNotFollowed(named)) return false;
-    const std::string datPath = platform::ResolvedPath(named);
-    FileProblem ignored;
-    const auto fre = CompanionAt(CompanionPath(datPath, "fre"), datPath, "channel file", ignored);
-    if (!fre || count < 0 || count > kMaxChannels) return false;
+    if (count < 0 || count > kMaxChannels) return false;
+    platform::Folders folders;
+    const auto fre = ChannelFileOf(named, folders);
+    if (!fre) return false;
     const auto bytes = PackFreFile(std::span<const UFreData>(OldUFreList).first(static_cast<std::size_t>(count)));
     // Records past `count` keep what they held.
     platform::StagedFiles files;
-    return files.StageHead(*fre, bytes) && files.Commit();
+    return files.Reserve(std::span(&*fre, 1)) && files.StageHead(fre->Path(), bytes) && files.Commit();
 }
 
 bool ReadFreFile(const std::string& named, int16_t count) {
-    if (platform::LinkNotFollowed(named)) return false;
-    const std::string datPath = platform::ResolvedPath(named);
+    platform::Folders folders;
+    const auto fre = ChannelFileOf(named, folders);
+    if (!fre) return false;
     FileProblem ignored;
-    const auto fre = CompanionAt(CompanionPath(datPath, "fre"), datPath, "channel file", ignored);
-    const auto at = fre ? Reached({*fre}, ignored) : std::nullopt;
-    if (!at) return false;
-    const auto channels = ReadChannels(at->front(), count, ignored);
+    const auto channels = ReadChannels(*fre, count, ignored);
     if (!channels) return false;
     std::copy(channels->begin(), channels->end(), OldUFreList.begin());
     return true;
@@ -348,34 +372,35 @@ namespace {
 // link keeps its companions beside it. Each file is written from its start
 // and keeps what a longer old file holds past the new bytes.
 std::optional<FileProblem> SaveFiles(const std::string& named) {
-    // A link another user put at the name chosen would pick the folder of
-    // the whole set.
-    if (auto untrusted = platform::LinkNotFollowed(named)) return untrusted;
-    const std::string path = platform::ResolvedPath(named);
+    // A link another user put at the name chosen, or on its path, would pick
+    // the folder of the whole set: the walk refuses it.
+    platform::Folders folders;
     FileProblem problem;
-    const auto companions = CompanionsOf(path, problem);
-    if (!companions) return problem;
+    const auto set = SetOf(named, folders, problem);
+    if (!set) return problem;
+    const std::string path = set->Dat().Path();
     RadioData record = CurData;
     record.Band = PCBand;
     record.Version = kVersionText;
     const auto count = static_cast<std::size_t>(std::clamp<int16_t>(record.CHCount, 0, kMaxChannels));
     record.CHCount = static_cast<int16_t>(count);
-    if (companions->ted && !FactoryHooks().pack) return Problem(*companions->ted, "No test data to write");
+    if (set->ted && !FactoryHooks().pack) return Problem(*set->ted, "No test data to write");
 
+    // Staged where the set was reached: no file is walked to again.
     platform::StagedFiles files;
-    const std::vector<std::string> set = SetFiles(path, *companions);
-    bool written = files.Reserve(set) &&
-                   files.StageHead(companions->fre, PackFreFile(std::span<const UFreData>(UFreList).first(count)));
-    if (written && companions->ted) written = files.StageHead(*companions->ted, FactoryHooks().pack());
+    bool written = files.Reserve(set->files) &&
+                   files.StageHead(set->files[1].Path(),
+                                   PackFreFile(std::span<const UFreData>(UFreList).first(count)));
+    if (written && set->ted) written = files.StageHead(set->files[2].Path(), FactoryHooks().pack());
     written = written && files.StageHead(path, PackDatFile(record)) && files.Commit();
     if (!written) return files.Problem().value_or(Problem(path, "Not written"));
     return std::nullopt;
 }
 
 // Reads the set of a data file as it stands where the caller holds it
-// steady (`at`, in the order of SetFiles).
-std::variant<LoadedData, std::string> ReadHeldSet(const std::string& path, const Companions& companions,
-                                                  std::span<const platform::Place> at) {
+// steady (`at`, in the order of Set::files).
+std::variant<LoadedData, std::string> ReadHeldSet(const Set& set, std::span<const platform::Place> at) {
+    const std::string path = set.Dat().Path();
     // One byte past the longest record tells a file of unknown length.
     const platform::FileBytes bytes = platform::ReadFileHead(at[0], kDatRecordLimit + 1);
     if (!bytes.ok()) return FileErrorText(*bytes.problem);
@@ -391,33 +416,33 @@ std::variant<LoadedData, std::string> ReadHeldSet(const std::string& path, const
     if (!record) return FileErrorText(Problem(path, "Its channel count lies outside 0 to " + std::to_string(kMaxChannels)));
     ConvertFileVersion(detected->version, *record);
     FileProblem problem;
-    auto loaded = ReadCompanions(companions, at, std::move(*record), problem);
+    auto loaded = ReadCompanions(set, at, std::move(*record), problem);
     if (!loaded) return FileErrorText(problem);
     return std::move(*loaded);
 }
 
-// Reads the set of a data file while no save changes it, and says nothing:
-// the loaded configuration, or the message that refuses it (shown once the
-// files are let go, so a message left open keeps no other program waiting).
-std::variant<LoadedData, std::string> ReadSet(const std::string& path) {
+// Reads the set of the data file `named` while no save changes it, and says
+// nothing: the loaded configuration, or the message that refuses it (shown
+// once the files are let go, so a message left open keeps no other program
+// waiting).
+std::variant<LoadedData, std::string> ReadSet(const std::string& named) {
+    platform::Folders folders;
     FileProblem problem;
-    const auto companions = CompanionsOf(path, problem);
-    if (!companions) return FileErrorText(problem);
+    const auto set = SetOf(named, folders, problem);
+    if (!set) return FileErrorText(problem);
     // A save of the set that was cut short is finished first, and a set a
     // save changed while it was read is read again, so the files read are
-    // one whole set.
-    // Every file is read in the folder the hold reached and checked.
-    auto read = platform::ReadSteadily(SetFiles(path, *companions), [&](std::span<const platform::Place> at) {
-        return ReadHeldSet(path, *companions, at);
-    });
+    // one whole set. Every file is held and read where the set was reached:
+    // no round walks to it again.
+    auto read = platform::ReadSteadily(std::span<const platform::Place>(set->files),
+                                       [&](std::span<const platform::Place> at) { return ReadHeldSet(*set, at); });
     if (const auto* refused = std::get_if<FileProblem>(&read)) return FileErrorText(*refused);
     return std::move(std::get<0>(read));
 }
 
 // The load itself; nothing of the program's data changes unless it succeeds.
 bool LoadFiles(const std::string& named) {
-    const auto untrusted = platform::LinkNotFollowed(named);
-    auto read = untrusted ? FileErrorText(*untrusted) : ReadSet(platform::ResolvedPath(named));
+    auto read = ReadSet(named);
     if (const auto* refused = std::get_if<std::string>(&read)) {
         platform::MsgBox(*refused, platform::Buttons::Ok);
         return false;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <variant>
 
 #include <sys/stat.h>
 
@@ -45,23 +43,17 @@ CaseMatch MatchIgnoringCase(std::string_view name, std::span<const std::string> 
     return match;
 }
 
-std::optional<std::string> PathIgnoringCase(const std::string& path, FileProblem& problem) {
-    std::filesystem::path p{path};
-    if (!p.has_filename()) return path;
-    const auto reached = ReachFolder(p.has_parent_path() ? p.parent_path().string() : ".");
-    if (!std::holds_alternative<Folder>(reached)) return path;
-    const Folder& folder = std::get<Folder>(reached);
+std::optional<std::string> NameIgnoringCase(const Folder& folder, const std::string& name, FileProblem& problem) {
     struct stat st {};
-    if (Files().StatusAt(folder->fd(), p.filename().string(), st) == 0 || errno != ENOENT) return path;
+    if (Files().StatusAt(folder->fd(), name, st) == 0 || errno != ENOENT) return name;
     std::vector<std::string> names;
-    if (Files().ListFolder(folder->fd(), names) != 0) return path;
-    const std::string name = p.filename().string();
+    if (Files().ListFolder(folder->fd(), names) != 0) return name;
     const CaseMatch match = MatchIgnoringCase(name, names);
     if (!match.clashes.empty()) {
-        problem = {FileProblem::Kind::Failed, path, ClashText(name, match.clashes)};
+        problem = {FileProblem::Kind::Failed, Place{folder, name}.Path(), ClashText(name, match.clashes)};
         return std::nullopt;
     }
-    return p.replace_filename(match.name).string();
+    return match.name;
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/OpenFolder.h"
 #include "platform/SafeFile.h"
 
 namespace platform {
@@ -26,11 +27,12 @@ struct CaseMatch {
 };
 CaseMatch MatchIgnoringCase(std::string_view name, std::span<const std::string> names);
 
-// `path` when anything stands at its name, else the one file of its folder
-// whose name differs from its name only in case (`path` when none does).
-// Nothing, with `problem` naming them, when two or more do. A folder that
-// cannot be listed, or a name that cannot be looked at, leaves `path`: its
-// open says what is wrong.
-std::optional<std::string> PathIgnoringCase(const std::string& path, FileProblem& problem);
+// `name` when anything stands at it in `folder`, else the one file of the
+// folder whose name differs from it only in case (`name` when none does):
+// looked for in the folder itself, so that the name found is one of the
+// folder a load or save holds. Nothing, with `problem` naming them, when two
+// or more do. A folder that cannot be listed, or a name that cannot be
+// looked at, leaves `name`: its open says what is wrong.
+std::optional<std::string> NameIgnoringCase(const Folder& folder, const std::string& name, FileProblem& problem);
 
 }  // namespace platform

@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/ActingUser.h"
 #include "platform/FileSystem.h"
 #include "platform/save/Ownership.h"
 
@@ -41,7 +43,6 @@ constexpr int kMaxLinks = 40;
 // as the system tells it) or a link it may not follow (told of the link).
 struct Stopped {
     FileProblem problem;
-    bool atLink = false;
 };
 
 template <class T>
@@ -183,11 +184,12 @@ private:
     // followed; else why not.
     std::optional<Stopped> Follow(int fd, const struct stat& st, const std::string& path, std::string& target) {
         if (++links_ > kMaxLinks) return Failed(ELOOP);
-        if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        // Under sudo the user's own links are his, whom the program acts
+        // for: he could follow them as the superuser anyway.
+        if (st.st_uid != ::geteuid() && st.st_uid != 0 && st.st_uid != ActingFor().user)
             return Stopped{{FileProblem::Kind::Failed, path,
                             "This name is a symbolic link of " + traces::UserName(st.st_uid) +
-                                "'s, and a link another user made is not followed"},
-                           true};
+                                "'s, and a link another user made is not followed" + RunsAsTheSuperuser()}};
         if (Files().ReadLink(fd, target) != 0) return Failed(errno);
         if (target.empty()) return Failed(ENOENT);
         return std::nullopt;
@@ -217,16 +219,18 @@ std::variant<T, FileProblem> Told(Walked<T> walked) {
     return std::get<T>(std::move(walked));
 }
 
-Walked<Place> ReachFileThrough(const std::string& path, Folders* cache) {
-    const std::string absolute = Absolute(path);
-    std::deque<std::string> names = Names(absolute);
-    if (names.empty()) return Stopped{ProblemOf(path, EISDIR)};
-    const std::string name = names.back();
-    names.pop_back();
-    Walk walk(path, cache);
-    auto folder = walk.Through(nullptr, std::move(names));
-    if (auto* stopped = std::get_if<Stopped>(&folder)) return std::move(*stopped);
-    return walk.To(std::get<Folder>(folder), name);
+// The place `names` lead to from `from` (nothing: from the root), told of
+// `asked` where the walk stops.
+std::variant<Place, FileProblem> FileThrough(Folder from, const std::string& names, const std::string& asked,
+                                             Folders* cache) {
+    std::deque<std::string> folders = Names(names);
+    if (folders.empty()) return ProblemOf(asked, EISDIR);
+    const std::string name = folders.back();
+    folders.pop_back();
+    Walk walk(asked, cache);
+    auto folder = walk.Through(std::move(from), std::move(folders));
+    if (auto* stopped = std::get_if<Stopped>(&folder)) return std::move(stopped->problem);
+    return Told(walk.To(std::get<Folder>(folder), name));
 }
 
 }  // namespace
@@ -236,20 +240,7 @@ std::variant<Folder, FileProblem> ReachFolder(const std::string& path) {
 }
 
 std::variant<Place, FileProblem> ReachFile(const std::string& path) {
-    return Told(ReachFileThrough(path, nullptr));
-}
-
-std::optional<FileProblem> LinkNotFollowed(const std::string& path) {
-    auto reached = ReachFileThrough(path, nullptr);
-    const auto* stopped = std::get_if<Stopped>(&reached);
-    if (stopped && stopped->atLink) return stopped->problem;
-    return std::nullopt;
-}
-
-std::string ResolvedPath(const std::string& path) {
-    auto reached = ReachFileThrough(path, nullptr);
-    if (const auto* place = std::get_if<Place>(&reached)) return place->Path();
-    return std::filesystem::path(Absolute(path)).lexically_normal().string();
+    return FileThrough(nullptr, Absolute(path), path, nullptr);
 }
 
 std::variant<Folder, FileProblem> Folders::Get(const std::string& path) {
@@ -260,7 +251,13 @@ std::variant<Folder, FileProblem> Folders::Get(const std::string& path) {
 }
 
 std::variant<Place, FileProblem> Folders::File(const std::string& path) {
-    return Told(ReachFileThrough(path, this));
+    return FileThrough(nullptr, Absolute(path), path, this);
+}
+
+std::variant<Place, FileProblem> Folders::FileIn(const Folder& folder, const std::string& name) {
+    Keep(folder);
+    const bool fromRoot = !name.empty() && name.front() == '/';
+    return FileThrough(fromRoot ? nullptr : folder, name, fromRoot ? name : Joined(folder->path(), name), this);
 }
 
 Folder Folders::Find(const std::string& path) const {

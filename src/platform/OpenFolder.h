@@ -5,14 +5,15 @@
 //
 // The walk to a folder looks at every name on the path. A symbolic link,
 // whether it stands for the file itself or for any folder on its path, is
-// followed only when it belongs to the user this program runs as or to the
-// superuser: anyone else's could point at any file of the user's (another
-// user who may rename names in a folder of the path could swap a folder of
-// it for a link to the user's private folder). Anything else stops the walk
-// with a problem that names the link and its owner.
+// followed only when it belongs to the user this program runs as, to the
+// user it acts for under sudo (platform/ActingUser.h) or to the superuser:
+// anyone else's could point at any file of the user's (another user who may
+// rename names in a folder of the path could swap a folder of it for a link
+// to the user's private folder). Anything else stops the walk with a
+// problem that names the link and its owner and, under sudo, says that the
+// program runs as the superuser.
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <variant>
 
@@ -67,17 +68,6 @@ std::variant<Folder, FileProblem> ReachFolder(const std::string& path);
 // that holds nothing yet is the place of a new file.
 std::variant<Place, FileProblem> ReachFile(const std::string& path);
 
-// The absolute path of the file `path` names, with every symbolic link the
-// walk may follow followed (its folders' and its own) and no "." or ".."
-// left; the last link's target need not exist.
-std::string ResolvedPath(const std::string& path);
-
-// Why a symbolic link on `path` (at its name, at a folder on its path, or at
-// a name one of its links leads to) is not followed: it belongs to another
-// user than this one and the superuser, and could point at any file of this
-// user's. Nothing when every link there may be followed.
-std::optional<FileProblem> LinkNotFollowed(const std::string& path);
-
 // The folders one load, save or recovery has reached, by the path each was
 // reached by: a folder is walked to once, and every later step in it uses
 // the folder then reached, whatever happens to the names on its path.
@@ -86,6 +76,11 @@ public:
     std::variant<Folder, FileProblem> Get(const std::string& path);
     // The file `path` names, reached through the folders held.
     std::variant<Place, FileProblem> File(const std::string& path);
+    // The file `name` names in `folder` (a folder reached before, which is
+    // held from now on), walked to from there: a name decided in a folder
+    // is reached in that folder, whatever stands on its path by now. A link
+    // there is followed as the walk follows one.
+    std::variant<Place, FileProblem> FileIn(const Folder& folder, const std::string& name);
     // The folder reached by `path` already; nothing when none was.
     Folder Find(const std::string& path) const;
     void Keep(const Folder& folder);

@@ -101,14 +101,37 @@ std::optional<std::vector<std::byte>> ReadWholeFile(const std::string& path, std
     return data;
 }
 
-std::optional<FileProblem> ReplaceFile(const std::string& path, std::span<const uint8_t> data) {
-    // Writing what a file holds already would only give it to whoever runs
-    // the program now.
-    const FileBytes old = ReadFileUpTo(path, data.size());
-    if (old.ok() && std::ranges::equal(old.bytes, data)) return ReplaceProblem(path);
+namespace {
+
+// The problem of a write of `file`, told of the name its caller gave.
+std::optional<FileProblem> NamedAs(std::optional<FileProblem> problem, const Place& file, const std::string& path) {
+    if (problem && problem->path == file.Path()) problem->path = path;
+    return problem;
+}
+
+// Writes `data` over the file at `file` (with `head`, over its first bytes
+// only), staged in the folder reached: what was compared is what is
+// replaced.
+std::optional<FileProblem> Write(const Place& file, std::span<const uint8_t> data, bool head) {
     StagedFiles files;
-    if (files.Stage(path, data) && files.Commit()) return std::nullopt;
+    const Place set[] = {file};
+    const bool staged =
+        files.Reserve(set) && (head ? files.StageHead(file.Path(), data) : files.Stage(file.Path(), data));
+    if (staged && files.Commit()) return std::nullopt;
     return files.Problem();
+}
+
+}  // namespace
+
+std::optional<FileProblem> ReplaceFile(const std::string& path, std::span<const uint8_t> data) {
+    auto reached = ReachFile(path);
+    if (auto* refused = std::get_if<FileProblem>(&reached)) return std::move(*refused);
+    const Place& file = std::get<Place>(reached);
+    // Writing what a file holds already would only give it to whoever runs
+    // the program now. A byte past `data` tells a longer file.
+    const FileBytes old = ReadFileHead(file, data.size() + 1);
+    if (old.ok() && std::ranges::equal(old.bytes, data)) return NamedAs(ReplaceProblem(file), file, path);
+    return NamedAs(Write(file, data, false), file, path);
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::byte> data) {
@@ -117,13 +140,14 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::byte> dat
 }
 
 std::optional<FileProblem> WriteFileHead(const std::string& path, std::span<const uint8_t> head) {
-    const FileBytes old = ReadFileHead(path, head.size());
-    if (!old.ok() && old.problem->kind != FileProblem::Kind::Missing) return old.problem;
+    auto reached = ReachFile(path);
+    if (auto* refused = std::get_if<FileProblem>(&reached)) return std::move(*refused);
+    const Place& file = std::get<Place>(reached);
+    const FileBytes old = ReadFileHead(file, head.size());
+    if (!old.ok() && old.problem->kind != FileProblem::Kind::Missing) return NamedAs(old.problem, file, path);
     // A file that already starts with these bytes has nothing to change.
-    if (old.ok() && std::ranges::equal(old.bytes, head)) return ReplaceProblem(path);
-    StagedFiles files;
-    if (files.StageHead(path, head) && files.Commit()) return std::nullopt;
-    return files.Problem();
+    if (old.ok() && std::ranges::equal(old.bytes, head)) return NamedAs(ReplaceProblem(file), file, path);
+    return NamedAs(Write(file, head, true), file, path);
 }
 
 bool FileExists(const std::string& path) {

@@ -2,6 +2,7 @@
 // must leave everything as it was, safe saves, and the default data files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1112,6 +1113,180 @@ TEST_F(SetsInCapitals, TwoCompanionsDifferingOnlyInCaseRefuseTheLoadAndTheSave) 
         EXPECT_FALSE(WriteDatFile()) << c.what;
         ExpectUnchanged(unchanged, c.what);
         EXPECT_EQ(Contents(dir.file("win")), before) << c.what;
+    }
+}
+
+// Another user who may rename names in team/ swaps the user's radio/ for a
+// folder of his own, holding a set of the same name with its channel file in
+// capitals (cfg.dat, CFG.FRE), just before any one open of a load or a save,
+// and back just before the next. Each operation acts on the folder it
+// reached: the companion it takes, whatever its case, is that folder's, and
+// what it reads or writes is one whole set of that folder, never the data
+// file of one with the channels of the other.
+class SwappedOnThePath : public SetsInCapitals {
+protected:
+    // What the files of a save of the configuration now are, by name.
+    FolderContents SavedFiles() {
+        DataFileName = dir.file("scratch/cfg.dat");
+        std::filesystem::create_directories(dir.file("scratch"));
+        EXPECT_TRUE(WriteDatFile());
+        FolderContents files = Contents(dir.file("scratch"));
+        std::filesystem::remove_all(dir.file("scratch"));
+        return files;
+    }
+    // The configuration as a load of `files` gives it.
+    struct Loaded {
+        RadioData record;
+        std::vector<UFreData> channels;
+        bool operator==(const Loaded&) const = default;
+    };
+    static Loaded Now() { return {CurData, {UFreList.begin(), UFreList.begin() + CurData.CHCount}}; }
+
+    void SetUp() override {
+        SetsInCapitals::SetUp();
+        BuildConfiguration();
+        mine = SavedFiles();
+        CurData.FunSet.DTMF.DTMFSelfID = "666";
+        UFreList[0].CHName = "THEIRS";
+        const FolderContents theirsSaved = SavedFiles();
+        theirs = {{"cfg.dat", theirsSaved.at("cfg.dat")}, {"CFG.FRE", theirsSaved.at("cfg.fre")}};
+        for (const auto& [name, bytes] : mine) versions.emplace_back("mine", bytes);
+        for (const auto& [name, bytes] : theirs) versions.emplace_back("theirs", bytes);
+        Reset();
+        ASSERT_TRUE(ReadDatFile(dir.file("team/radio/cfg.dat")));
+        mineLoaded = Now();
+        ASSERT_TRUE(ReadDatFile(dir.file("team/theirs/cfg.dat")));
+        theirsLoaded = Now();
+        ASSERT_NE(theirsLoaded, mineLoaded);
+        ASSERT_EQ(theirsLoaded.channels.size(), mineLoaded.channels.size()) << "a mixed load reads without a word";
+    }
+    void Reset() {
+        std::filesystem::remove_all(dir.file("team"));
+        for (const auto& [name, bytes] : mine) dir.write("team/radio/" + name, bytes);
+        for (const auto& [name, bytes] : theirs) dir.write("team/theirs/" + name, bytes);
+    }
+    // Runs `operation` with radio/ and theirs/ swapped from just before its
+    // `n`th open to just before the next; how many opens it made.
+    int SwappedAtOpen(int n, const std::function<void()>& operation) {
+        namespace fs = std::filesystem;
+        bool swapped = false;
+        const auto swap = [&] {
+            if (!swapped) {
+                fs::rename(dir.file("team/radio"), dir.file("team/away"));
+                fs::rename(dir.file("team/theirs"), dir.file("team/radio"));
+            } else {
+                fs::rename(dir.file("team/radio"), dir.file("team/theirs"));
+                fs::rename(dir.file("team/away"), dir.file("team/radio"));
+            }
+            swapped = !swapped;
+        };
+        int opens = 0;
+        {
+            FaultyFileSystem seam;
+            seam.beforeOpen = [&](const std::string&) {
+                ++opens;
+                if (opens == n || (opens == n + 1 && swapped)) swap();
+            };
+            operation();
+        }
+        if (swapped) swap();
+        return opens;
+    }
+
+    // Whose each file of `folder` is, for a failure message.
+    std::string Whose(const FolderContents& folder) const {
+        std::string out;
+        for (const auto& [name, bytes] : folder) {
+            const auto known = std::find_if(versions.begin(), versions.end(),
+                                            [&](const auto& version) { return version.second == bytes; });
+            out += " " + name + "=" + (known == versions.end() ? "?" : known->first);
+        }
+        return out;
+    }
+
+    FolderContents mine, theirs;
+    Loaded mineLoaded, theirsLoaded;
+    std::vector<std::pair<std::string, std::string>> versions;  // what each known file holds
+};
+
+TEST_F(SwappedOnThePath, ASaveNamesAndWritesEveryFileInTheFolderItReached) {
+    AddChannel(30, "146.0000");
+    CurData.FunSet.DTMF.DTMFSelfID = "999";
+    UFreList[0].CHName = "NEWNAME";
+    const RadioData newData = CurData;
+    const auto newList = UFreList;
+    const FolderContents saved = SavedFiles();
+    const FolderContents mineSaved = saved;
+    const FolderContents theirsSaved = {{"cfg.dat", saved.at("cfg.dat")}, {"CFG.FRE", saved.at("cfg.fre")}};
+    for (const auto& [name, bytes] : saved) versions.emplace_back("new", bytes);
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("swapped before open " + std::to_string(n));
+        Reset();
+        CurData = newData;
+        UFreList = newList;
+        DataFileName = dir.file("team/radio/cfg.dat");
+        const int opens = SwappedAtOpen(n, [&] { EXPECT_TRUE(WriteDatFile()); });
+        const FolderContents radio = Contents(dir.file("team/radio")), other = Contents(dir.file("team/theirs"));
+        EXPECT_TRUE(radio == mine || radio == mineSaved) << "radio/ holds" << Whose(radio);
+        EXPECT_TRUE(other == theirs || other == theirsSaved) << "theirs/ holds" << Whose(other);
+        EXPECT_NE(radio == mineSaved, other == theirsSaved) << "the new set went into one folder";
+        if (opens < n) break;
+    }
+}
+
+TEST_F(SwappedOnThePath, ALoadReadsEveryFileInTheFolderItReached) {
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("swapped before open " + std::to_string(n));
+        Reset();
+        NewRadioData();
+        const int opens = SwappedAtOpen(n, [&] { EXPECT_TRUE(ReadDatFile(dir.file("team/radio/cfg.dat"))); });
+        const Loaded loaded = Now();
+        EXPECT_TRUE(loaded == mineLoaded || loaded == theirsLoaded)
+            << "read " << loaded.record.FunSet.DTMF.DTMFSelfID.raw() << " with channel 1 named "
+            << (loaded.channels.empty() ? "" : loaded.channels.front().CHName.raw());
+        EXPECT_EQ(Contents(dir.file("team/radio")), mine);
+        EXPECT_EQ(Contents(dir.file("team/theirs")), theirs);
+        if (opens < n) break;
+    }
+}
+
+// Every operation on files walks to their folder once and takes each later
+// step there, so that nothing swapped on the path between two of its steps
+// can make it act in two folders: a load, a save, the channel file on its
+// own, and a file written whole or by its head, which is read first to
+// compare and then replaced.
+TEST_F(SwappedOnThePath, EachOperationWalksToItsFolderOnce) {
+    struct WalksCounted : FaultyFileSystem {
+        explicit WalksCounted(std::string folder) : folder(std::move(folder)) {}
+        int OpenAt(int at, const std::string& name, int flags, mode_t mode) override {
+            if ((flags & O_PATH) != 0 && PathOf(at, name) == folder) ++walks;
+            return FaultyFileSystem::OpenAt(at, name, flags, mode);
+        }
+        std::string folder;
+        int walks = 0;
+    };
+    const std::string dat = dir.file("team/radio/cfg.dat"), notes = dir.file("team/radio/notes.txt");
+    ThreeFileSaves();
+    struct Case {
+        const char* what;
+        std::function<bool()> operation;
+    };
+    const Case cases[] = {
+        {"a save", [&] { return (DataFileName = dat, WriteDatFile()); }},
+        {"a load", [&] { return ReadDatFile(dat); }},
+        {"a save of the channel file", [&] { return WriteFreFile(dat, CurData.CHCount); }},
+        {"a load of the channel file", [&] { return ReadFreFile(dat, CurData.CHCount); }},
+        {"a file replaced", [&] { return !platform::ReplaceFile(notes, Bytes("new notes")); }},
+        {"a file replaced by what it holds", [&] { return !platform::ReplaceFile(notes, Bytes("new notes")); }},
+        {"a file's head written", [&] { return !platform::WriteFileHead(notes, Bytes("old")); }},
+        {"a file's head written as it stands", [&] { return !platform::WriteFileHead(notes, Bytes("old")); }},
+    };
+    Reset();
+    dir.write("team/radio/notes.txt", "notes");
+    for (const Case& c : cases) {
+        WalksCounted seam(dir.file("team/radio"));
+        EXPECT_TRUE(c.operation()) << c.what;
+        EXPECT_EQ(seam.walks, 1) << c.what;
     }
 }
 

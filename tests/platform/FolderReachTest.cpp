@@ -693,9 +693,9 @@ TEST(FolderReach, ASaveOfAnotherUsersFileInASharedFolderIsRefusedBeforeAnyStep) 
     const uid_t saver = ::geteuid() == 0 ? 65534 : ::geteuid();
     ChildProcess saving([&](int shared, ChildProcess::Parent&) -> std::string {
         if (::geteuid() == 0 && !BecomeNobody()) return "still the superuser";
-        AnotherUsersFolder seam(platform::ResolvedPath(set.folder));
+        AnotherUsersFolder seam(fs::canonical(set.folder).string());
         seam.ForeignOwner("a.fre");
-        if (shared) seam.Sticky(platform::ResolvedPath(set.folder));
+        if (shared) seam.Sticky(fs::canonical(set.folder).string());
         const std::string saved = set.Save('n');
         // Refused before it changed anything: a close is all it did.
         std::string changes;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <variant>
 
 #include "FaultyFileSystem.h"
 #include "TempDir.h"
@@ -39,31 +40,31 @@ TEST(NameCase, ANameDifferingOnlyInTheCaseOfAsciiLettersIsTakenWhenItIsTheOnlyOn
     }
 }
 
+// The folder at `path`, reached by the walk.
+platform::Folder Reached(const std::string& path) {
+    auto folder = platform::ReachFolder(path);
+    EXPECT_TRUE(std::holds_alternative<platform::Folder>(folder)) << path;
+    return std::holds_alternative<platform::Folder>(folder) ? std::get<platform::Folder>(folder) : nullptr;
+}
+
 TEST(NameCase, AFolderIsLookedAtOnlyWhenNothingStandsAtTheName) {
     TempDir dir;
     std::filesystem::create_directories(dir.file("set"));
     dir.write("set/CLUB.FRE", "");
+    const platform::Folder set = Reached(dir.file("set"));
+    ASSERT_TRUE(set);
     platform::FileProblem problem;
-    EXPECT_EQ(platform::PathIgnoringCase(dir.file("set/CLUB.fre"), problem), dir.file("set/CLUB.FRE"));
+    EXPECT_EQ(platform::NameIgnoringCase(set, "CLUB.fre", problem), "CLUB.FRE");
 
     // A link whose file is missing stands at its name all the same.
     std::filesystem::create_symlink("nowhere", dir.file("set/CLUB.fre"));
-    EXPECT_EQ(platform::PathIgnoringCase(dir.file("set/CLUB.fre"), problem), dir.file("set/CLUB.fre"));
+    EXPECT_EQ(platform::NameIgnoringCase(set, "CLUB.fre", problem), "CLUB.fre");
     std::filesystem::remove(dir.file("set/CLUB.fre"));
 
     // A folder of mode 0711 to this user hides what it holds.
-    {
-        FaultyFileSystem seam;
-        seam.Unlistable(dir.file("set"));
-        EXPECT_EQ(platform::PathIgnoringCase(dir.file("set/CLUB.fre"), problem), dir.file("set/CLUB.fre"));
-    }
-    EXPECT_EQ(platform::PathIgnoringCase(dir.file("none/CLUB.fre"), problem), dir.file("none/CLUB.fre"));
-
-    // A name without a folder is looked for in the working folder.
-    const auto workingFolder = std::filesystem::current_path();
-    std::filesystem::current_path(dir.file("set"));
-    EXPECT_EQ(platform::PathIgnoringCase("CLUB.fre", problem), "CLUB.FRE");
-    std::filesystem::current_path(workingFolder);
+    FaultyFileSystem seam;
+    seam.Unlistable(dir.file("set"));
+    EXPECT_EQ(platform::NameIgnoringCase(set, "CLUB.fre", problem), "CLUB.fre");
 }
 
 TEST(NameCase, TwoOrMoreNamesDifferingOnlyInCaseAreRefusedNamed) {
@@ -82,7 +83,7 @@ TEST(NameCase, TwoOrMoreNamesDifferingOnlyInCaseAreRefusedNamed) {
         TempDir dir;
         for (const std::string& name : c.files) dir.write(name, "");
         platform::FileProblem problem;
-        EXPECT_EQ(platform::PathIgnoringCase(dir.file("CLUB.fre"), problem), std::nullopt) << c.reason;
+        EXPECT_EQ(platform::NameIgnoringCase(Reached(dir.path()), "CLUB.fre", problem), std::nullopt) << c.reason;
         EXPECT_EQ(problem.Text(), dir.file("CLUB.fre") + ": " + c.reason);
     }
 }

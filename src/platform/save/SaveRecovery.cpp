@@ -333,13 +333,23 @@ std::optional<FileProblem> SetReading::Hold(std::span<const std::string> named, 
     // A file of the set may be a link into another folder, whose saves
     // concern the set as much as those beside the data file; a link another
     // user put at one of its names is not followed.
-    files_.clear();
+    std::vector<Place> places;
     for (const std::string& path : named) {
         auto place = folders_.File(path);
         if (auto* refused = std::get_if<FileProblem>(&place)) return *refused;
-        files_.push_back(std::get<Place>(place));
+        places.push_back(std::get<Place>(place));
     }
-    const std::string& forPath = named.front();
+    return HoldAt(std::move(places), named.front(), deadline);
+}
+
+std::optional<FileProblem> SetReading::Hold(std::span<const Place> files, Clock::time_point deadline) {
+    for (const Place& file : files) folders_.Keep(file.folder);
+    return HoldAt({files.begin(), files.end()}, files.front().Path(), deadline);
+}
+
+std::optional<FileProblem> SetReading::HoldAt(std::vector<Place> files, const std::string& forPath,
+                                            Clock::time_point deadline) {
+    files_ = std::move(files);
     const std::vector<Folder> folders = FoldersOf(files_);
     const std::vector<std::string> paths = PathsOf(files_);
     // What a dead save left is cleared away once; after that only a save of

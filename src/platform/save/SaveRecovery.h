@@ -32,6 +32,7 @@
 #include <string>
 #include <sys/types.h>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -72,6 +73,10 @@ public:
     // program saving).
     std::optional<FileProblem> Hold(std::span<const std::string> files,
                                     std::chrono::steady_clock::time_point deadline);
+    // The same for files reached already, in the folders their caller holds
+    // (kept for every later step): no walk is taken again, and a message
+    // names a file by its place's Path().
+    std::optional<FileProblem> Hold(std::span<const Place> files, std::chrono::steady_clock::time_point deadline);
     // Whether every file still stands as it stood when held: false when a
     // save changed the set meanwhile, so what was read may be mixed.
     bool Unchanged() const;
@@ -89,6 +94,8 @@ private:
         bool operator==(const Seen&) const = default;
     };
     static Seen Look(const Place& file);
+    std::optional<FileProblem> HoldAt(std::vector<Place> files, const std::string& forPath,
+                                      std::chrono::steady_clock::time_point deadline);
 
     FolderLocks locks_;
     Folders folders_;
@@ -96,13 +103,10 @@ private:
     std::vector<Seen> seen_;
 };
 
-// Runs `read` over the set `files` while it is held steady, again when a
-// save changed the set meanwhile: what `read` returns from one whole set, or
-// why the set could not be held. A `read` that takes the places the files
-// were reached at (std::span<const Place>, in the order named) reads them
-// there.
-template <class Read>
-auto ReadSteadily(std::span<const std::string> files, Read&& read) {
+namespace detail {
+
+template <class File, class Read>
+auto ReadSteadily(std::span<const File> files, const std::string& named, Read&& read) {
     constexpr bool kAtPlaces = std::is_invocable_v<Read&, std::span<const Place>>;
     using Result = typename std::conditional_t<kAtPlaces, std::invoke_result<Read&, std::span<const Place>>,
                                                std::invoke_result<Read&>>::type;
@@ -116,8 +120,27 @@ auto ReadSteadily(std::span<const std::string> files, Read&& read) {
         }();
         if (reading.Unchanged()) return std::variant<Result, FileProblem>(std::move(result));
         if (std::chrono::steady_clock::now() >= deadline)
-            return std::variant<Result, FileProblem>(SavingElsewhere(files.front()));
+            return std::variant<Result, FileProblem>(SavingElsewhere(named));
     }
+}
+
+}  // namespace detail
+
+// Runs `read` over the set `files` while it is held steady, again when a
+// save changed the set meanwhile: what `read` returns from one whole set, or
+// why the set could not be held. A `read` that takes the places the files
+// were reached at (std::span<const Place>, in the order named) reads them
+// there.
+template <class Read>
+auto ReadSteadily(std::span<const std::string> files, Read&& read) {
+    return detail::ReadSteadily(files, files.front(), std::forward<Read>(read));
+}
+
+// The same for files reached already: every round holds and reads them in
+// the folders their caller reached, and none walks to them again.
+template <class Read>
+auto ReadSteadily(std::span<const Place> files, Read&& read) {
+    return detail::ReadSteadily(files, files.front().Path(), std::forward<Read>(read));
 }
 
 }  // namespace platform

@@ -94,15 +94,10 @@ std::optional<FileProblem> ChangedSinceStaged(const Entry& e) {
 
 bool IsSaveTraceName(const std::string& fileName) { return traces::KindOf(fileName).has_value(); }
 
-std::optional<FileProblem> ReplaceProblem(const std::string& path) {
-    if (auto untrusted = LinkNotFollowed(path)) return untrusted;
-    // A folder that cannot be reached leaves the save to say why.
-    const auto place = ReachFile(path);
-    if (!std::holds_alternative<Place>(place)) return std::nullopt;
-    const Place& target = std::get<Place>(place);
+std::optional<FileProblem> ReplaceProblem(const Place& file) {
     struct stat st {};
-    if (Files().StatusAt(target.At(), target.name, st) != 0) return std::nullopt;
-    return ReplaceProblemOf(path, target, st, st.st_uid);
+    if (Files().StatusAt(file.At(), file.name, st) != 0) return std::nullopt;
+    return ReplaceProblemOf(file.Path(), file, st, st.st_uid);
 }
 
 StagedFiles::~StagedFiles() {
@@ -122,6 +117,16 @@ bool StagedFiles::Reserve(std::span<const std::string> paths) {
     return Hold({paths.begin(), paths.end()});
 }
 
+bool StagedFiles::Reserve(std::span<const Place> places) {
+    problem_.reset();
+    std::vector<std::string> named;
+    for (const Place& place : places) {
+        folders_.Keep(place.folder);
+        named.push_back(place.Path());
+    }
+    return Hold(named, {places.begin(), places.end()});
+}
+
 bool StagedFiles::Hold(const std::vector<std::string>& named) {
     // Journals, recoveries and locks see the same file from any working
     // folder, and a set saved through a link stands beside the file the link
@@ -132,6 +137,10 @@ bool StagedFiles::Hold(const std::vector<std::string>& named) {
         if (auto* refused = std::get_if<FileProblem>(&place)) return Fail(std::move(*refused));
         targets.push_back(std::get<Place>(place));
     }
+    return Hold(named, targets);
+}
+
+bool StagedFiles::Hold(const std::vector<std::string>& named, const std::vector<Place>& targets) {
     // The set is its data file's owner's, the first file named: a file new
     // to it takes the data file's owner, group and permissions. Without a
     // data file it is a new set of the user's.

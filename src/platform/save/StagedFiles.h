@@ -75,6 +75,10 @@ public:
     // keeps a folder busy, or a save of one of the files that was cut short
     // cannot be finished.
     bool Reserve(std::span<const std::string> paths);
+    // The same for files reached already, in the folders their caller holds
+    // (each kept for every later step): no walk is taken again. A file is
+    // staged and named in messages by its place's Path().
+    bool Reserve(std::span<const Place> places);
 
     // Writes `data` beside `path`; false when it cannot be written, when the
     // file there may not be replaced (ReplaceProblem), or when it cannot be
@@ -114,6 +118,7 @@ private:
         struct stat st {};
     };
     bool Hold(const std::vector<std::string>& named);
+    bool Hold(const std::vector<std::string>& named, const std::vector<Place>& targets);
     bool StageFile(const std::string& path, std::span<const uint8_t> data, bool keepRest);
     bool CommitOne(Entry& e);
     // Whether every file still is the one staged over, and what it holds.
@@ -155,15 +160,15 @@ private:
     std::optional<FileProblem> problem_;
 };
 
-// Why the file at `path` may not be replaced; nothing when it may, or when
-// there is none. A folder or a device in a file's place is never replaced,
-// nor a file the user may not write: one whose open for writing would fail,
-// or that has no write permission for anyone (which holds for the superuser
-// too, whom the system would let write it), or another user's in a shared
-// folder (StickyFolderLets); nor a file reached through a link the walk
-// does not follow (LinkNotFollowed). A refusal names the file's owner where
-// he is not the user.
-std::optional<FileProblem> ReplaceProblem(const std::string& path);
+// Why the file at `file` (reached by the walk, which follows no link it may
+// not) may not be replaced; nothing when it may, or when there is none. A
+// folder or a device in a file's place is never replaced, nor a file the
+// user may not write: one whose open for writing would fail, or that has no
+// write permission for anyone (which holds for the superuser too, whom the
+// system would let write it), or another user's in a shared folder
+// (StickyFolderLets). A refusal names the file by its place's Path(), and
+// its owner where he is not the user.
+std::optional<FileProblem> ReplaceProblem(const Place& file);
 
 // True for the names this file layer gives its temporary files, backups,
 // journals and markers.
