@@ -18,6 +18,7 @@
 #include "ChildProcess.h"
 #include "FaultyFileSystem.h"
 #include "HangLimit.h"
+#include "ScopedSudo.h"
 #include "TempDir.h"
 #include "platform/OpenFolder.h"
 #include "platform/save/Ownership.h"
@@ -166,22 +167,6 @@ TEST_F(OpenFolder, AnotherUsersLinkIsRefusedNamingItsOwner) {
         Remove(c.links);
     }
 }
-
-// SUDO_UID and SUDO_GID as sudo sets them for `user`, for the life of the
-// object; nothing: a login as the superuser, without sudo.
-struct ScopedSudo {
-    explicit ScopedSudo(std::optional<uid_t> user) {
-        if (!user) return;
-        ::setenv("SUDO_UID", std::to_string(*user).c_str(), 1);
-        ::setenv("SUDO_GID", std::to_string(*user).c_str(), 1);
-    }
-    ~ScopedSudo() {
-        ::unsetenv("SUDO_UID");
-        ::unsetenv("SUDO_GID");
-    }
-    ScopedSudo(const ScopedSudo&) = delete;
-    ScopedSudo& operator=(const ScopedSudo&) = delete;
-};
 
 // A user who runs the program with sudo runs it as the superuser, yet the
 // links he made are his own: the walk follows them as the superuser's. He

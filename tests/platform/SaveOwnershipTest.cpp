@@ -24,6 +24,7 @@
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
 #include "SavedSet.h"
+#include "ScopedSudo.h"
 #include "TempDir.h"
 #include "platform/ProfileString.h"
 #include "platform/ProgramFolder.h"
@@ -164,21 +165,6 @@ struct Umask {
     mode_t previous;
 };
 
-// Sets SUDO_UID and SUDO_GID, as sudo does for the program it starts, for
-// the life of the object.
-struct Sudo {
-    Sudo(uid_t user, gid_t group) {
-        ::setenv("SUDO_UID", std::to_string(user).c_str(), 1);
-        ::setenv("SUDO_GID", std::to_string(group).c_str(), 1);
-    }
-    ~Sudo() {
-        ::unsetenv("SUDO_UID");
-        ::unsetenv("SUDO_GID");
-    }
-    Sudo(const Sudo&) = delete;
-    Sudo& operator=(const Sudo&) = delete;
-};
-
 // What the superuser makes is made for whom the program acts. Under sudo a
 // new set is the user's who ran it (with the folder's group where the
 // folder hands its group down, as his own file would get it), in whoever's
@@ -269,8 +255,7 @@ TEST(SaveOwnership, WhatTheSuperuserMakesIsTheUsersItActsFor) {
         fs::create_directory(home);
         Own(home, {kNobody, c.folderMode & 02000 ? kRadioGroup : kNoGroup, c.folderMode});
         const platform::ScopedProgramFolder program(c.program ? home : dir.file("program"));
-        std::optional<Sudo> sudo;
-        if (c.sudo) sudo.emplace(kUser, kUsersGroup);
+        const ScopedSudo sudo(c.sudo ? std::optional<uid_t>(kUser) : std::nullopt, kUsersGroup);
         ASSERT_TRUE(c.make()) << c.what;
         for (const std::string& name : c.made) {
             const Whose w = WhoseIs(home + "/" + name);
