@@ -1,8 +1,9 @@
 #pragma once
-// Whose a file is, and who may change what in a folder. A save keeps each
-// file's owner and group: a run of the program as the superuser (for the
-// serial port) or by another member of a shared set's group must not take
-// the files from the users they belong to. For the file layer's own use.
+// Whose a file is. A save keeps each file's owner and group: a run of the
+// program as the superuser (for the serial port) or by another member of a
+// shared set's group must not take the files from the users they belong
+// to. Who may change what is platform/save/Authority.h's to say. For the
+// file layer's own use.
 #include <string>
 
 #include <sys/stat.h>
