@@ -173,7 +173,7 @@ struct Umask {
 // settings files new to its folder (a first start under sudo) take the
 // folder's owner and group either way; in the superuser's own folder they
 // stay his, and a file that exists keeps whose it is.
-TEST(SaveOwnership, WhatTheSuperuserMakesIsTheUsersItActsFor) {
+TEST(SaveOwnership, WhatTheSuperuserMakesIsTheUsersItActsFor_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to make files in another user's folder";
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
@@ -323,7 +323,7 @@ TEST(SaveOwnership, AFileNewToASetTakesThePermissionsOfItsDataFile) {
 
 // A user's new set is his, with the group the system gives his new files,
 // whoever owns the folder it is saved in.
-TEST(SaveOwnership, AnOrdinaryUsersNewSetIsHisWhoeverOwnsTheFolder) {
+TEST(SaveOwnership, AnOrdinaryUsersNewSetIsHisWhoeverOwnsTheFolder_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be a user in another user's folder";
     TempDir dir;
     const SetOfFiles set = SetInFolder(dir, "team");
@@ -398,7 +398,7 @@ TEST(SaveOwnership, ASaveKeepsTheFilesAccessControlListAndAttributes) {
 // let the owner read them, and the owner's own next load finishes or undoes
 // his save (every change of it one the colleague could make himself),
 // whether the folder is open to anyone or shared with him by its list alone.
-TEST(SaveOwnership, AColleagueWhoCannotGiveTheFilesAwayWritesThemOverInPlace) {
+TEST(SaveOwnership, AColleagueWhoCannotGiveTheFilesAwayWritesThemOverInPlace_NeedsRootAndLists) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be two users sharing a set";
     TempDir dir;
     const SetOfFiles set = SetInFolder(dir, "shared");
@@ -482,7 +482,7 @@ TEST(SaveOwnership, AColleagueWhoCannotGiveTheFilesAwayWritesThemOverInPlace) {
 // as he cannot give it away, yet it lets the set's owner in as the data file
 // does. Where the group does not let the owner in, an entry of its list
 // does; where the group does, nothing is added.
-TEST(SaveOwnership, AFileAColleagueMakesForTheSetLetsItsOwnerIn) {
+TEST(SaveOwnership, AFileAColleagueMakesForTheSetLetsItsOwnerIn_NeedsRootAndLists) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be two users sharing a set";
     TempDir dir;
     const SetOfFiles set = SetInFolder(dir, "shared");
