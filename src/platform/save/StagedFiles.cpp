@@ -58,7 +58,8 @@ std::optional<FileProblem> ReplaceProblemOf(const std::string& path, const Place
 // A file of the set written over in place changes under every name it has:
 // a snapshot kept of the set (hard links), or a link another user made.
 FileProblem OtherNames(const std::string& path, const struct stat& st) {
-    const std::string only = st.st_uid == ::geteuid() ? "the superuser" : "its owner (" + traces::UserName(st.st_uid) + ")";
+    const std::string only =
+        st.st_uid == ::geteuid() ? "the superuser" : "its owner (" + traces::UserName(st.st_uid) + ")";
     return {FileProblem::Kind::Failed, path,
             "This file has other names (a snapshot or a link) that writing over it would change as well, and a new "
             "file cannot be given its owner and group; only " + only + " can save it"};
