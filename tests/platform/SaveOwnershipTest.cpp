@@ -158,6 +158,47 @@ TEST(SaveOwnership, TheTracesOfASaveBelongToTheSetsOwnerWhoFinishesItCutShort) {
     EXPECT_EQ(Text(WhoseIs(set.folder + "/a.ted")), Text({kNobody, kNoGroup, WhoseIs(set.folder + "/a.ted").mode}));
 }
 
+// Under sudo the superuser saves for the user who ran it, and only what he
+// could change himself: a set in a folder he may not write is refused
+// before anything is written, saying so; a login as the superuser saves it,
+// and so does a run under sudo of the program's own files beside it.
+TEST(SaveOwnership, UnderSudoASaveChangesOnlyWhatTheUserWhoRanItCould_NeedsRoot) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to run as under sudo";
+    TempDir dir;
+    const SetOfFiles set = SetInFolder(dir, "roots");
+    constexpr uid_t kUser = 65533;
+    struct Case {
+        const char* what;
+        bool sudo;
+        mode_t folderMode;  // of root's folder
+        bool program;       // the folder is the program's own
+        bool saves;
+    };
+    const Case cases[] = {
+        {"under sudo, in a folder of root's he may not write", true, 0755, false, false},
+        {"under sudo, in a folder anyone may write", true, 0777, false, true},
+        {"a login as the superuser", false, 0755, false, true},
+        {"under sudo, the program's own files", true, 0755, true, true},
+    };
+    for (const Case& c : cases) {
+        set.Reset('o');
+        Own(set.folder, {0, 0, c.folderMode});
+        const FolderContents before = Contents(set.folder);
+        const platform::ScopedProgramFolder program(c.program ? set.folder : dir.file("program"));
+        const ScopedSudo sudo(c.sudo ? std::optional<uid_t>(kUser) : std::nullopt);
+        const std::string saved = set.Save('n');
+        if (c.saves) {
+            EXPECT_EQ(saved, "") << c.what;
+            EXPECT_EQ(set.Load(), set.Loaded('n')) << c.what;
+            continue;
+        }
+        EXPECT_EQ(saved, set.Paths()[0] + ": Permission denied (the program runs as the superuser for " +
+                             platform::traces::UserName(kUser) + ", and saves only what he could change himself)")
+            << c.what;
+        EXPECT_EQ(Contents(set.folder), before) << c.what;
+    }
+}
+
 // Sets the umask for the life of the object.
 struct Umask {
     explicit Umask(mode_t mask) : previous(::umask(mask)) {}

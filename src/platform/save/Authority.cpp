@@ -144,6 +144,16 @@ std::optional<Owner> NewSetOwner(const Folder& folder) {
     return Owner{acting.user, known && (st.st_mode & S_ISGID) ? st.st_gid : acting.group};
 }
 
+std::optional<FileProblem> NotTheActingUsersToChange(const Place& place, const std::string& named) {
+    const ActingUser acting = ActingFor();
+    if (!acting.underSudo || IsBesideProgram(place.folder)) return std::nullopt;
+    if (Could(Person::Of(acting.user), Change::Name, place)) return std::nullopt;
+    FileProblem problem = ProblemOf(named, EACCES);
+    problem.reason += " (the program runs as the superuser for " + UserName(acting.user) +
+                      ", and saves only what he could change himself)";
+    return problem;
+}
+
 int LetIn(int fd, const Person& owner, unsigned permissions) {
     FileSystem& fs = Files();
     struct stat st {};

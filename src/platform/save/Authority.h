@@ -78,6 +78,13 @@ bool StickyFolderLets(mode_t folderMode, uid_t folderOwner, uid_t fileOwner, uid
 // group.
 std::optional<Owner> NewSetOwner(const Folder& folder);
 
+// Why a save may not change the name `place` (told as `named`) for the user
+// it acts for; nothing when it may. Under sudo the superuser saves for the
+// user who ran it, and only where that user could change the name himself;
+// the program's own files beside it, and a run without sudo, are the
+// system's to judge.
+std::optional<FileProblem> NotTheActingUsersToChange(const Place& place, const std::string& named);
+
 // Lets `owner` into the file open in `fd` with `permissions` where it does
 // not let him yet: the file a saver made for a set of `owner`'s that the
 // saver could not give him (a colleague the set's list lets write it)

@@ -155,6 +155,8 @@ bool StagedFiles::Hold(const std::vector<std::string>& named, const std::vector<
         const unsigned permissions = model_ ? static_cast<unsigned>(model_->st.st_mode >> 6) & 7u : 6u;
         setOwner_ = traces::LetInto{traces::Person::Of(owner), permissions};
     }
+    for (std::size_t i = 0; i < named.size(); ++i)
+        if (auto notHis = traces::NotTheActingUsersToChange(targets[i], named[i])) return Fail(std::move(*notHis));
     auto problem = RecoverSavesOf(targets, locks_, folders_, LockDeadline());
     if (problem) {
         for (std::size_t i = 0; i < named.size(); ++i)
