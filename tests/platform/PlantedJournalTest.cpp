@@ -17,6 +17,8 @@
 #include <variant>
 #include <vector>
 
+#include <acl/libacl.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,6 +204,23 @@ struct PlantedFolder {
 
 const std::string kUnreadable = "its record cannot be read";
 
+// The set's folder, open to anyone.
+std::vector<Plant> OpenToAnyone() { return {{"set", "", Plant::As::Folder, {}, 0, 0777}}; }
+
+// A journal of a save that wrote the notes over in place, with its backup
+// (and the data file as it is): rolled back, it would write his backup over
+// them.
+std::vector<Plant> WritingOverNotes() {
+    return {{"set/.kq-1-2.bak", "his text"},
+            {"set/.kq-1-3.jnl", "", Plant::As::File, [](const std::string& dir) {
+                 return WrittenOverJournal(
+                     {RenamedOver(Entry(true, "cfg.dat", ".kq-1-4.tmp", ".kq-1-5.bak", Print("data"), Print("new data"))),
+                      WrittenOver(Entry(true, "notes.txt", ".kq-1-1.tmp", ".kq-1-2.bak", Print("his text"),
+                                        Print("keep me")),
+                                  IdentityOf(dir + "/set/notes.txt"))});
+             }}};
+}
+
 std::vector<Plant> With(std::vector<Plant> plants, const Plant& more) {
     plants.push_back(more);
     return plants;
@@ -224,19 +243,8 @@ TEST(PlantedJournal, OneItsOwnSaveCouldNotHaveWrittenChangesNoFile) {
         {"set/.kq-1-2.bak", "someone's"},
         {"set/.kq-1-3.jnl", Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak", Print("someone's"),
                                            Print("channels"))})}};
-    // A folder anyone may write, and a journal of a save that wrote the
-    // notes over in place, with its backup: rolled back, it would write his
-    // backup over them.
-    const std::vector<Plant> openFolder = {{"set", "", Plant::As::Folder, {}, 0, 0777}};
-    const std::vector<Plant> writingOverNotes = {
-        {"set/.kq-1-2.bak", "his text"},
-        {"set/.kq-1-3.jnl", "", Plant::As::File, [](const std::string& dir) {
-             return WrittenOverJournal(
-                 {RenamedOver(Entry(true, "cfg.dat", ".kq-1-4.tmp", ".kq-1-5.bak", Print("data"), Print("new data"))),
-                  WrittenOver(Entry(true, "notes.txt", ".kq-1-1.tmp", ".kq-1-2.bak", Print("his text"),
-                                    Print("keep me")),
-                              IdentityOf(dir + "/set/notes.txt"))});
-         }}};
+    const std::vector<Plant> openFolder = OpenToAnyone();
+    const std::vector<Plant> writingOverNotes = WritingOverNotes();
     struct Case {
         const char* what;
         std::vector<Plant> planted;
@@ -737,6 +745,108 @@ TEST(PlantedJournal, AnotherUsersCutShortSaveIsNamedAndBlocksOnlyItsFiles) {
     EXPECT_EQ(folder.Load({"notes.txt"}), ";");
     EXPECT_FALSE(fs::exists(folder.dir.file("set/" + journal)));
     EXPECT_FALSE(fs::exists(folder.dir.file("set/" + marker)));
+}
+
+// Another user who may rename names in the user's folder, though not write
+// his notes, plants a journal whose roll-back would write his own text over
+// them: by a step that first brings the notes back to their name (he moved
+// them to a backup's name), or by moving them away before the journal is
+// judged and back before the write, timed by the roll-back's read of his
+// backup. Each step is judged on the very file it acts on, as it is opened
+// for the step: the notes stay as they were, and the journal is refused
+// whole, naming him.
+TEST(PlantedJournal, AnotherUsersStepIsJudgedOnTheFileItActsOn) {
+    const std::string bob = platform::traces::UserName(::geteuid() + 1);
+    struct Case {
+        const char* what;
+        bool bringsThemBack;  // else they are moved away and back meanwhile
+    };
+    for (const Case& c : {Case{"a step brings the notes back to their name", true},
+                          Case{"the notes moved away and back meanwhile", false}}) {
+        PlantedFolder folder(With(OpenToAnyone(), MarkersOf(".kq-1-3.jnl", {"cfg.dat", "notes.txt"})));
+        const std::string notes = folder.dir.file("set/notes.txt");
+        const std::string notesAt = IdentityOf(notes);
+        std::vector<std::string> entries{
+            RenamedOver(Entry(true, "cfg.dat", ".kq-1-4.tmp", ".kq-1-5.bak", Print("data"), Print("new data"))),
+            WrittenOver(Entry(true, "notes.txt", ".kq-1-1.tmp", ".kq-1-2.bak", Print("his text"), Print("keep me")),
+                        notesAt)};
+        const std::string away = folder.dir.file(c.bringsThemBack ? "set/.kq-1-7.bak" : "set/away.txt");
+        if (c.bringsThemBack)
+            entries.push_back(
+                RenamedOver(Entry(true, "notes.txt", ".kq-1-6.tmp", ".kq-1-7.bak", Print("keep me"), Print("x"))));
+        folder.dir.write("set/.kq-1-2.bak", "his text");
+        folder.dir.write("set/.kq-1-3.jnl", WrittenOverJournal(entries));
+        fs::rename(notes, away);
+        FaultyFileSystem seam;
+        for (const std::string& part :
+             {std::string(".kq-1-3.jnl"), std::string(".kq-1-2.bak"), MarkerName("cfg.dat"), MarkerName("notes.txt")})
+            seam.ForeignOwner(part);
+        if (!c.bringsThemBack)
+            seam.beforeOpen = [&](const std::string& path) {
+                if (path.ends_with("/.kq-1-2.bak") && fs::exists(away)) fs::rename(away, notes);
+            };
+        EXPECT_EQ(folder.Load(), "data;channels;") << c.what;
+        if (!c.bringsThemBack && fs::exists(away)) fs::rename(away, notes);
+        seam.beforeOpen = {};
+        EXPECT_EQ(folder.Load({"notes.txt"}), "refused: " + folder.dir.file("set/.kq-1-3.jnl") + ": A save of notes.txt by " +
+                                                  bob + " was cut short; only " + bob +
+                                                  " can finish it, by opening the file in this program")
+            << c.what;
+        EXPECT_EQ(folder.dir.read(c.bringsThemBack ? "set/.kq-1-7.bak" : "set/notes.txt"), "keep me") << c.what;
+        EXPECT_EQ(IdentityOf(c.bringsThemBack ? away : notes), notesAt) << c.what;
+        EXPECT_EQ(folder.dir.read("set/.kq-1-2.bak"), "his text") << c.what;
+    }
+}
+
+// Whether the writer of another user's journal could have written the file
+// its roll-back writes over is judged as the system judges him, access
+// control list and all: a named entry of his the mask narrows, a named
+// entry that refuses him while his group may write, and a group entry that
+// refuses him while others may write each keep his text off the user's
+// notes; an entry that lets him write lets his save be undone.
+TEST(PlantedJournal, AnotherUsersJournalWritesOnlyWhereHisEntriesLetHim_NeedsLists) {
+    const uid_t writer = ::geteuid() + 1;
+    std::string name;
+    gid_t group = 0;
+    if (!platform::traces::UserEntry(writer, name, group))
+        GTEST_SKIP() << "needs an account of the user after this one, to name him and his group";
+    const std::string him = std::to_string(writer), his = std::to_string(group);
+    struct Case {
+        const char* what;
+        std::string list;
+        mode_t mode = 0;  // a mode set after the list, which narrows its mask
+        bool undone = false;
+    };
+    const Case cases[] = {
+        {"his entry, narrowed by the mask of mode 640", "u::rw-,u:" + him + ":rw-,g::r--,m::rw-,o::r--", 0640},
+        {"his entry refuses him, his group's lets him", "u::rw-,u:" + him + ":r--,g::r--,g:" + his + ":rw-,m::rw-,o::r--"},
+        {"his group's refuses him, the others' lets them", "u::rw-,g::r--,g:" + his + ":r--,m::rw-,o::rw-"},
+        {"his entry lets him", "u::rw-,u:" + him + ":rw-,g::r--,m::rw-,o::r--", 0, true},
+    };
+    for (const Case& c : cases) {
+        PlantedFolder folder(
+            With(With(OpenToAnyone(), WritingOverNotes()), MarkersOf(".kq-1-3.jnl", {"cfg.dat", "notes.txt"})));
+        const std::string notes = folder.dir.file("set/notes.txt");
+        acl_t acl = ::acl_from_text(c.list.c_str());
+        ASSERT_NE(acl, nullptr) << c.what;
+        const bool listed = ::acl_set_file(notes.c_str(), ACL_TYPE_ACCESS, acl) == 0;
+        ::acl_free(acl);
+        if (!listed) GTEST_SKIP() << "the file system here keeps no access control lists";
+        if (c.mode) ASSERT_EQ(::chmod(notes.c_str(), c.mode), 0);
+        const FolderContents before = folder.Everything();
+        FaultyFileSystem seam;
+        for (const std::string& part :
+             {std::string(".kq-1-3.jnl"), std::string(".kq-1-2.bak"), MarkerName("cfg.dat"), MarkerName("notes.txt")})
+            seam.ForeignOwner(part);
+        const std::string loaded = folder.Load({"cfg.dat", "notes.txt"});
+        if (c.undone) {
+            EXPECT_EQ(loaded, "data;his text;") << c.what;
+            continue;
+        }
+        EXPECT_NE(loaded.find("A save of cfg.dat, notes.txt by " + name + " was cut short"), std::string::npos)
+            << c.what << ": " << loaded;
+        EXPECT_EQ(folder.Everything(), before) << c.what;
+    }
 }
 
 // However many files a journal names, a message names a few; another

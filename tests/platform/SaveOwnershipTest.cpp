@@ -160,41 +160,49 @@ TEST(SaveOwnership, TheTracesOfASaveBelongToTheSetsOwnerWhoFinishesItCutShort) {
 
 // Under sudo the superuser saves for the user who ran it, and only what he
 // could change himself: a set in a folder he may not write is refused
-// before anything is written, saying so; a login as the superuser saves it,
-// and so does a run under sudo of the program's own files beside it.
+// before anything is written, saying so, and another user's set in a shared
+// folder is refused for the reason his own run gives, the folder's rule,
+// naming the set's owner; a login as the superuser saves it, and so does a
+// run under sudo of the program's own files beside it.
 TEST(SaveOwnership, UnderSudoASaveChangesOnlyWhatTheUserWhoRanItCould_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to run as under sudo";
     TempDir dir;
     const SetOfFiles set = SetInFolder(dir, "roots");
     constexpr uid_t kUser = 65533;
+    const std::string user = platform::traces::UserName(kUser), theirs = platform::traces::UserName(kNobody);
     struct Case {
         const char* what;
         bool sudo;
         mode_t folderMode;  // of root's folder
         bool program;       // the folder is the program's own
-        bool saves;
+        std::string says;   // "" when it saves
+        bool anothersSet = false;  // the files are nobody's, and anyone may write them
     };
     const Case cases[] = {
-        {"under sudo, in a folder of root's he may not write", true, 0755, false, false},
-        {"under sudo, in a folder anyone may write", true, 0777, false, true},
-        {"a login as the superuser", false, 0755, false, true},
-        {"under sudo, the program's own files", true, 0755, true, true},
+        {"under sudo, in a folder of root's he may not write", true, 0755, false,
+         "Permission denied (the program runs as the superuser for " + user +
+             ", and saves only what he could change himself)"},
+        {"under sudo, in a folder anyone may write", true, 0777, false, ""},
+        {"under sudo, another user's set in a shared folder", true, 01777, false,
+         "This shared folder lets only the file's owner (" + theirs + ") replace it (Operation not permitted)", true},
+        {"a login as the superuser", false, 0755, false, ""},
+        {"under sudo, the program's own files", true, 0755, true, ""},
     };
     for (const Case& c : cases) {
         set.Reset('o');
         Own(set.folder, {0, 0, c.folderMode});
+        if (c.anothersSet)
+            for (const std::string& path : set.Paths()) Own(path, {kNobody, kNoGroup, 0666});
         const FolderContents before = Contents(set.folder);
         const platform::ScopedProgramFolder program(c.program ? set.folder : dir.file("program"));
         const ScopedSudo sudo(c.sudo ? std::optional<uid_t>(kUser) : std::nullopt);
         const std::string saved = set.Save('n');
-        if (c.saves) {
+        if (c.says.empty()) {
             EXPECT_EQ(saved, "") << c.what;
             EXPECT_EQ(set.Load(), set.Loaded('n')) << c.what;
             continue;
         }
-        EXPECT_EQ(saved, set.Paths()[0] + ": Permission denied (the program runs as the superuser for " +
-                             platform::traces::UserName(kUser) + ", and saves only what he could change himself)")
-            << c.what;
+        EXPECT_EQ(saved, set.Paths()[0] + ": " + c.says) << c.what;
         EXPECT_EQ(Contents(set.folder), before) << c.what;
     }
 }
@@ -363,20 +371,24 @@ TEST(SaveOwnership, AFileNewToASetTakesThePermissionsOfItsDataFile) {
 }
 
 // A user's new set is his, with the group the system gives his new files,
-// whoever owns the folder it is saved in.
+// whoever owns the folder it is saved in: not the folder's group where it
+// does not hand it down, though he is in that group too.
 TEST(SaveOwnership, AnOrdinaryUsersNewSetIsHisWhoeverOwnsTheFolder_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be a user in another user's folder";
     TempDir dir;
     const SetOfFiles set = SetInFolder(dir, "team");
-    ChildProcess user([&](int, ChildProcess::Parent&) -> std::string {
-        if (!Become(kNobody, kNoGroup)) return "not the user";
-        return set.Save('n');
-    });
     struct Case {
         mode_t folderMode;
+        bool inFoldersGroup;
         gid_t group;  // of his new files
     };
-    for (const Case& c : {Case{0777, kNoGroup}, Case{02777, kRadioGroup}}) {
+    for (const Case& c : {Case{0777, false, kNoGroup}, Case{0777, true, kNoGroup}, Case{02777, false, kRadioGroup}}) {
+        ChildProcess user([&](int, ChildProcess::Parent&) -> std::string {
+            const std::vector<gid_t> groups = c.inFoldersGroup ? std::vector<gid_t>{kNoGroup, kRadioGroup}
+                                                               : std::vector<gid_t>{kNoGroup};
+            if (!Become(kNobody, kNoGroup, groups)) return "not the user";
+            return set.Save('n');
+        });
         for (const auto& e : fs::directory_iterator(set.folder)) fs::remove(e.path());
         Own(set.folder, {0, kRadioGroup, c.folderMode});
         EXPECT_EQ(user.Run(0), "");
@@ -725,13 +737,20 @@ TEST(SaveOwnership, EachNewFileIsGivenItsOldOwnerWhereTheFileSystemLets) {
 // A file whose owner or group the saver cannot give a new file (another
 // user's he may write) is written over in place: killed at any step, the
 // save leaves every file the very file it was, holding the old set or the
-// new one, and the next load finishes it.
+// new one, and the next load finishes it. A snapshot of the folder taken
+// then as hard links (a backup job's) gives the half-written file and the
+// save's traces other names: the save is undone all the same, and every
+// name of the file holds it whole again.
 TEST(SaveOwnership, ASaveWritingOverAFileInPlaceLeavesItWholeWhereverItIsCutShort) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
+    const std::string snap = dir.file("snap");
+    for (const bool snapshot : {false, true})
     for (const bool hardLinks : {true, false})
         for (int n = 1;; ++n) {
-            SCOPED_TRACE("killed after step " + std::to_string(n) + (hardLinks ? "" : ", without hard links"));
+            SCOPED_TRACE("killed after step " + std::to_string(n) + (hardLinks ? "" : ", without hard links") +
+                         (snapshot ? ", then a snapshot taken" : ""));
+            fs::remove_all(snap);
             set.Reset('o');
             std::vector<ino_t> files;
             for (const std::string& path : set.Paths()) files.push_back(InodeOf(path));
@@ -741,6 +760,11 @@ TEST(SaveOwnership, ASaveWritingOverAFileInPlaceLeavesItWholeWhereverItIsCutShor
                 if (!hardLinks) faults.NoHardLinks();
             };
             const bool cutShort = SaveDyingAfter(set, n, theirs);
+            if (snapshot) {
+                fs::create_directory(snap);
+                for (const auto& e : fs::directory_iterator(dir.path()))
+                    if (e.is_regular_file()) fs::create_hard_link(e.path(), snap + "/" + e.path().filename().string());
+            }
             {
                 FaultyFileSystem seam;
                 seam.ForeignGroup("/a.");
@@ -748,6 +772,9 @@ TEST(SaveOwnership, ASaveWritingOverAFileInPlaceLeavesItWholeWhereverItIsCutShor
                 EXPECT_TRUE(loaded == set.Loaded('o') || loaded == set.Loaded('n')) << loaded;
                 if (!cutShort) EXPECT_EQ(loaded, set.Loaded('n'));
             }
+            if (snapshot)
+                for (const std::string& name : set.names)
+                    EXPECT_EQ(ReadWithoutWaiting(snap + "/" + name), ReadWithoutWaiting(set.folder + "/" + name)) << name;
             EXPECT_TRUE(NoTemporaryFiles(dir));
             for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(InodeOf(set.Paths()[i]), files[i]) << set.names[i];
             if (!cutShort) break;
@@ -840,6 +867,28 @@ TEST(SaveOwnership, AFileWithOtherNamesIsNeverWrittenOverInPlace) {
         EXPECT_EQ(Contents(dir.file("snap")), kept) << c.what;
         EXPECT_TRUE(NoTemporaryFiles(set.folder)) << c.what;
     }
+    // Nor once a snapshot is taken while it is saved: what the save opens to
+    // write over is looked at as it opens it.
+    {
+        set.Reset('o');
+        fs::remove_all(dir.file("snap"));
+        fs::create_directory(dir.file("snap"));
+        FaultyFileSystem seam;
+        seam.NoOwners();
+        seam.ForeignGroup("/set/a.");
+        seam.beforeStep = [&](int) {
+            if (seam.log.back().ends_with("open " + set.folder + "/a.fre") && !fs::exists(dir.file("snap/a.fre")))
+                fs::create_hard_link(set.folder + "/a.fre", dir.file("snap/a.fre"));
+        };
+        EXPECT_EQ(set.Save('n'), set.folder + "/a.fre: This file has other names (a snapshot or a link) that "
+                                              "writing over it would change as well, and a new file cannot be "
+                                              "given its owner and group; only the superuser can save it");
+        ASSERT_TRUE(fs::exists(dir.file("snap/a.fre")));
+    }
+    EXPECT_EQ(set.Load(), set.Loaded('o'));
+    EXPECT_EQ(dir.read("snap/a.fre"), set.Version('o').at("a.fre"));
+    EXPECT_TRUE(NoTemporaryFiles(set.folder));
+
     EXPECT_EQ(set.Save('n'), "");
     EXPECT_EQ(set.Load(), set.Loaded('n'));
     EXPECT_EQ(dir.read("snap/a.fre"), set.Version('o').at("a.fre"));

@@ -110,24 +110,47 @@ bool StickyFolderLets(mode_t folderMode, uid_t folderOwner, uid_t fileOwner, uid
     return (folderMode & S_ISVTX) == 0 || user == 0 || user == fileOwner || user == folderOwner;
 }
 
-bool Could(const Person& who, Change change, const Place& place) {
-    FileSystem& fs = Files();
+FileProblem OnlyItsOwnerMayReplace(const std::string& path, uid_t owner) {
+    return {FileProblem::Kind::Failed, path,
+            "This shared folder lets only the file's owner (" + UserName(owner) +
+                ") replace it (Operation not permitted)"};
+}
+
+namespace {
+
+// What keeps someone from changing a name himself.
+struct NameBar {
+    enum class By { Folder, SharedFolder } by;
+    int error = EACCES;  // the folder's: the system's reason
+    uid_t owner = 0;     // the shared folder's: whose the file there is
+};
+
+std::optional<NameBar> NameBarFor(const Person& who, const Place& place) {
     struct stat folder {};
-    if (!place.folder || !place.folder->Status(folder)) return false;
-    const unsigned inFolder = change == Change::Name ? kWrite | kSearch : kSearch;
-    if (!Permits(who, folder, ListOf(place.folder->fd()), inFolder)) return false;
-    if (change == Change::Name) {
-        struct stat there {};
-        if (fs.StatusAt(place.At(), place.name, there) != 0) return errno == ENOENT;
-        return StickyFolderLets(folder.st_mode, folder.st_uid, there.st_uid, who.user);
-    }
-    // The very file at the name, its list read off what was opened.
-    const int fd = fs.OpenAt(place.At(), place.name, O_PATH | O_NOFOLLOW, 0);
-    if (fd < 0) return false;
+    if (!place.folder || !place.folder->Status(folder)) return NameBar{NameBar::By::Folder, EACCES};
+    if (!Permits(who, folder, ListOf(place.folder->fd()), kWrite | kSearch)) return NameBar{NameBar::By::Folder, EACCES};
+    struct stat there {};
+    if (Files().StatusAt(place.At(), place.name, there) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional(NameBar{NameBar::By::Folder, errno});
+    if (StickyFolderLets(folder.st_mode, folder.st_uid, there.st_uid, who.user)) return std::nullopt;
+    return NameBar{NameBar::By::SharedFolder, EPERM, there.st_uid};
+}
+
+FileProblem Told(const NameBar& bar, const std::string& named) {
+    return bar.by == NameBar::By::SharedFolder ? OnlyItsOwnerMayReplace(named, bar.owner) : ProblemOf(named, bar.error);
+}
+
+}  // namespace
+
+std::optional<FileProblem> NameRefused(const Person& who, const Place& place, const std::string& named) {
+    const auto bar = NameBarFor(who, place);
+    if (!bar) return std::nullopt;
+    return Told(*bar, named);
+}
+
+bool MayWrite(const Person& who, int fd) {
     struct stat st {};
-    const bool may = fs.Status(fd, st) == 0 && S_ISREG(st.st_mode) && Permits(who, st, ListOf(fd), kWrite);
-    fs.Close(fd);
-    return may;
+    return Files().Status(fd, st) == 0 && S_ISREG(st.st_mode) && Permits(who, st, ListOf(fd), kWrite);
 }
 
 std::optional<Owner> NewSetOwner(const Folder& folder) {
@@ -147,10 +170,14 @@ std::optional<Owner> NewSetOwner(const Folder& folder) {
 std::optional<FileProblem> NotTheActingUsersToChange(const Place& place, const std::string& named) {
     const ActingUser acting = ActingFor();
     if (!acting.underSudo || IsBesideProgram(place.folder)) return std::nullopt;
-    if (Could(Person::Of(acting.user), Change::Name, place)) return std::nullopt;
-    FileProblem problem = ProblemOf(named, EACCES);
-    problem.reason += " (the program runs as the superuser for " + UserName(acting.user) +
-                      ", and saves only what he could change himself)";
+    const auto bar = NameBarFor(Person::Of(acting.user), place);
+    if (!bar) return std::nullopt;
+    FileProblem problem = Told(*bar, named);
+    // A folder he may not write says nothing of sudo: the refusal tells why
+    // the superuser keeps to it. A shared folder's rule speaks for itself.
+    if (bar->by == NameBar::By::Folder)
+        problem.reason += " (the program runs as the superuser for " + UserName(acting.user) +
+                          ", and saves only what he could change himself)";
     return problem;
 }
 

@@ -50,23 +50,27 @@ inline constexpr unsigned kRead = 4, kWrite = 2, kSearch = 1;
 // The superuser may read and write anything, and search any folder.
 bool Permits(const Person& who, const struct stat& st, std::span<const AccessEntry> list, unsigned wanted);
 
-// The changes a save or a recovery makes at a name.
-enum class Change {
-    Name,      // adds, replaces or removes the name: a new file, a rename, a link, a removal
-    Contents,  // writes over the bytes of the file that stands there
-};
+// Why `who` could not add, replace or remove the name `place` (told as
+// `named`) himself; nothing when he could. He may where he may search and
+// write its folder, and where the folder has the sticky bit (a shared
+// folder such as /tmp) he owns what stands there, or the folder: else the
+// reason is the folder's rule, naming the file's owner, as the system's
+// refusal of his own rename would be.
+std::optional<FileProblem> NameRefused(const Person& who, const Place& place, const std::string& named);
+inline bool CouldChangeName(const Person& who, const Place& place) { return !NameRefused(who, place, place.Path()); }
 
-// Whether `who` could make `change` at `place` himself. A name: he may
-// search and write its folder, and where the folder has the sticky bit (a
-// shared folder such as /tmp) he owns what stands there, or the folder. The
-// contents: he may search its folder and write the very file standing there
-// (a regular file).
-bool Could(const Person& who, Change change, const Place& place);
+// Whether `who` may write the regular file open in `fd`, judged on that very
+// file as it stands (its owner, mode and access control list), however it
+// was reached.
+bool MayWrite(const Person& who, int fd);
 
 // Whether a folder of mode `folderMode` owned by `folderOwner` lets `user`
 // rename over (or remove) a file of `fileOwner`: in a folder with the sticky
 // bit only the file's owner, the folder's owner and the superuser may.
 bool StickyFolderLets(mode_t folderMode, uid_t folderOwner, uid_t fileOwner, uid_t user);
+// Why a shared folder keeps whoever is not `owner` (nor the folder's owner)
+// from replacing the file at `path`.
+FileProblem OnlyItsOwnerMayReplace(const std::string& path, uid_t owner);
 
 // The owner and group of a set's files in `folder` where the set has no
 // data file yet to take them from: under sudo, the user who ran it, with the
@@ -80,7 +84,8 @@ std::optional<Owner> NewSetOwner(const Folder& folder);
 
 // Why a save may not change the name `place` (told as `named`) for the user
 // it acts for; nothing when it may. Under sudo the superuser saves for the
-// user who ran it, and only where that user could change the name himself;
+// user who ran it, and only where that user could change the name himself,
+// and a refusal gives the reason that holds for him, as his own run would;
 // the program's own files beside it, and a run without sudo, are the
 // system's to judge.
 std::optional<FileProblem> NotTheActingUsersToChange(const Place& place, const std::string& named);

@@ -115,11 +115,13 @@ bool HoldsOld(const JournalEntry& e, const TraceFile& backup, uid_t owner) {
 // Whether the backup open in `backup` is what the save kept of the old
 // file: the old file itself, whatever other names it has (the user's own
 // links, a snapshot of the folder); else a file no other name shares, as a
-// copy is, and a copy of the journal's owner's where the new contents were
-// written over the old file. Another file linked there would go on being
-// that file too once put in the old one's place.
+// copy is: another file linked there would go on being that file too once
+// put in the old one's place. Where the new contents were written over the
+// old file, the backup is a copy of the journal's owner's that is only
+// read, never put in place: a snapshot taken since may have given it other
+// names.
 bool IsKeptOld(const JournalEntry& e, const TraceFile& backup, uid_t owner) {
-    if (e.inPlace) return backup.OwnedBy(owner) && backup.OneName();
+    if (e.inPlace) return backup.OwnedBy(owner);
     return (e.oldFile && IdentityOf(backup.st) == *e.oldFile) || backup.OneName();
 }
 
@@ -145,20 +147,40 @@ TraceFile OldContents(const JournalEntry& e, uid_t owner, std::string& why) {
     return b;
 }
 
-// Writes the old contents open in `backup` back over the entry's file
-// itself, which stays the file it was (its owner, group, permissions and
-// attributes); 0, or the system's error.
-int WriteBack(const JournalEntry& e, const TraceFile& backup) {
+// The very file the entry's save wrote over, as it stands at its name now,
+// opened for writing: the file a roll-back writes its old contents back
+// over, whatever names it has gained since (a snapshot's hard links hold the
+// same half-written file, and all of them become whole again). -1 with
+// `error` set when another file, or none, stands there.
+int OpenWrittenOver(const JournalEntry& e, int& error) {
     FileSystem& fs = Files();
     const Place target = e.Target();
+    // Looked at first: a device or a pipe at the name is never opened.
+    struct stat named {};
+    if (fs.StatusAt(target.At(), target.name, named) != 0 || !S_ISREG(named.st_mode) || !e.oldFile ||
+        IdentityOf(named) != *e.oldFile) {
+        error = ENOENT;
+        return -1;
+    }
     const int fd = fs.OpenAt(target.At(), target.name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0);
-    if (fd < 0) return errno;
+    if (fd < 0) {
+        error = errno == ELOOP ? ENOENT : errno;
+        return -1;
+    }
     struct stat st {};
-    int error = fs.Status(fd, st) != 0 ? errno : IdentityOf(st) == e.oldFile ? 0 : EIO;
-    if (!error && ::lseek(backup.fd, 0, SEEK_SET) != 0) error = errno;
-    if (!error) error = CopyOver(backup.fd, fd);
-    if (!error && fs.Sync(fd) != 0) error = errno;
+    error = fs.Status(fd, st) != 0 ? errno : S_ISREG(st.st_mode) && e.oldFile && IdentityOf(st) == *e.oldFile ? 0 : ENOENT;
+    if (error == 0) return fd;
     fs.Close(fd);
+    return -1;
+}
+
+// Writes the old contents open in `backup` back over the file open in
+// `over`, which stays the file it was (its owner, group, permissions and
+// attributes); 0, or the system's error.
+int WriteBack(int over, const TraceFile& backup) {
+    int error = ::lseek(backup.fd, 0, SEEK_SET) != 0 ? errno : 0;
+    if (!error) error = CopyOver(backup.fd, over);
+    if (!error && Files().Sync(over) != 0) error = errno;
     return error;
 }
 
@@ -453,25 +475,30 @@ bool Whole(const std::vector<JournalEntry>& entries, std::span<const std::string
 bool MayCarryOut(const JournalFile& journal) {
     if (!journal.entries) return false;
     if (journal.Own()) return true;
+    // Each step is judged on what it acts on before any is taken: a step
+    // whose file another step of the same journal brings to its name could
+    // not be.
+    std::set<std::string> files;
+    for (const JournalEntry& e : *journal.entries)
+        if (!files.insert(e.target).second) return false;
     const Person writer = Person::Of(journal.st.st_uid), me = Person::Me();
     // Renames and removals, in folders no shared one: both the writer and
-    // this user may make them there.
+    // this user may make them there, judged on the folders held open. The
+    // writes over files in place are judged on each file as it is opened
+    // (RollBack).
     std::vector<Place> names{journal.place};
     for (const JournalEntry& e : *journal.entries)
         for (const Place& p : {e.Target(), e.Temp(), e.Backup(), MarkerOf(e.Target())}) names.push_back(p);
-    const bool renames = std::all_of(names.begin(), names.end(), [&](const Place& p) {
+    return std::all_of(names.begin(), names.end(), [&](const Place& p) {
         struct stat folder {};
         return p.folder && p.folder->Status(folder) && (folder.st_mode & S_ISVTX) == 0 &&
-               Could(writer, Change::Name, p) && Could(me, Change::Name, p);
+               CouldChangeName(writer, p) && CouldChangeName(me, p);
     });
-    if (!renames) return false;
-    // A roll-back writes old contents back over a file its save wrote over:
-    // only over the very file, where its writer may write it, and only over
-    // a file of the set whose marker leads to this journal.
-    if (KindOf(journal.place.name) != Kind::Journal) return true;
-    return std::all_of(journal.entries->begin(), journal.entries->end(), [&](const JournalEntry& e) {
-        return !WrittenOver(e) || (Could(writer, Change::Contents, e.Target()) && LeadsTo(e.Target(), journal.place));
-    });
+}
+
+FileProblem CutShortBy(const std::string& path, const std::string& set, uid_t writer) {
+    return {FileProblem::Kind::Failed, path,
+            "A save of " + set + " by " + UserName(writer) + " was cut short; " + OnlyHeCanFinish(writer)};
 }
 
 std::string OnlyHeCanFinish(uid_t writer) {
@@ -511,26 +538,62 @@ Carrier ItsSave(const std::vector<JournalEntry>& entries) {
 std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, const Place& journal,
                                     const Carrier& carrier) {
     // First what must change, and whether it can: nothing changes unless
-    // every old file to be put back stands, whole, under its backup name.
+    // every old file to be put back stands, whole, under its backup name,
+    // and every file to be written over is open, judged as it was opened.
     struct Change {
         const JournalEntry* entry;
         TraceFile backup;  // open: the old file, to be put back
+        int over = -1;     // open: the file its save wrote over, to get its old contents back
     };
     std::vector<Change> changes;
+    const auto closeAll = [&] {
+        for (Change& c : changes) {
+            c.backup.Close();
+            CloseLock(c.over);
+        }
+    };
     const auto refuse = [&](const std::string& path, const std::string& why) {
-        for (Change& c : changes) c.backup.Close();
+        closeAll();
         return Unfinished(path, journal.Path(), carrier.set, why);
+    };
+    // Another user's journal writes back only over the very file his save
+    // wrote over, where he could write it himself and its marker leads here,
+    // judged on the file as it is opened for the step; one whose every such
+    // step cannot be judged so before anything changes is his to finish.
+    const bool forItsWriter = carrier.by == CarriedOutBy::Recovery && carrier.owner != ::geteuid();
+    const Person writer = forItsWriter ? Person::Of(carrier.owner) : Person{};
+    const auto hisToWriteOver = [&](const JournalEntry& e, int over) {
+        return !forItsWriter || (MayWrite(writer, over) && LeadsTo(e.Target(), journal));
+    };
+    const auto notHis = [&] {
+        closeAll();
+        return CutShortBy(journal.Path(), carrier.set, carrier.owner);
     };
     for (const JournalEntry& e : entries) {
         std::optional<FileProblem> unread;
         const Step step = RollBackStep(e, unread);
         if (step == Step::Unknown) return refuse(e.target, unread->reason);
-        if (step == Step::Keep) continue;
         Change change{&e, {}};
+        if (e.inPlace && (forItsWriter || step == Step::PutBack)) {
+            int error = 0;
+            change.over = OpenWrittenOver(e, error);
+            if (forItsWriter && (change.over < 0 || !hisToWriteOver(e, change.over))) {
+                CloseLock(change.over);
+                return notHis();
+            }
+            // Another file put at its name since is no file this save wrote
+            // over: where a file is to be put back, it is renamed back.
+            if (change.over < 0 && error != ENOENT) return refuse(e.target, ProblemOf(e.target, error).reason);
+        }
+        if (step == Step::Keep) {
+            CloseLock(change.over);
+            continue;
+        }
         if (step == Step::PutBack) {
             std::string why;
             change.backup = OldContents(e, carrier.owner, why);
             if (change.backup.fd < 0) {
+                CloseLock(change.over);
                 // Another user's old file that he took away, backup and all,
                 // is left out of the set as he left it: the set is not kept
                 // from its user once that user's files are gone.
@@ -547,9 +610,11 @@ std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, co
         const JournalEntry& e = *it->entry;
         const Place target = e.Target(), backup = e.Backup();
         // A file whose new contents were written over it gets its old ones
-        // written back, where it still stands.
-        if (it->backup.fd >= 0 && WrittenOver(e)) {
-            if (const int error = WriteBack(e, it->backup)) return refuse(e.target, ProblemOf(e.target, error).reason);
+        // written back, through the very file opened for it.
+        if (it->over >= 0) {
+            if (!hisToWriteOver(e, it->over)) return notHis();
+            if (const int error = WriteBack(it->over, it->backup))
+                return refuse(e.target, ProblemOf(e.target, error).reason);
             continue;
         }
         // A backup that is a hard link of the file in place stays beside it
@@ -563,7 +628,7 @@ std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, co
         if (putBack && !StillAt(it->backup, target))
             return refuse(e.target, "its backup " + NameOf(e.backup) + " was replaced while it was put back");
     }
-    for (Change& c : changes) c.backup.Close();
+    closeAll();
     SyncFolders(entries);
     return RemoveTraces(entries, journal, carrier);
 }

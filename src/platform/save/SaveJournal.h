@@ -121,17 +121,21 @@ FileProblem Unfinished(const std::string& path, const std::string& journal, cons
                        const std::string& why);
 
 // Whether this user's program may carry the journal out: it is his, or
-// another user's who could have made every change the carrying out makes
-// (platform/save/Authority.h): each rename and removal in a folder both he
-// and this user may write that is not a shared one, and each write over a
-// file in place (the roll-back of a save written over its file) only over
-// that very file where he may write it and its marker leads to the
-// journal. So it changes nothing its writer could not have changed.
+// another user's who could have made every rename and removal the carrying
+// out makes (platform/save/Authority.h), each in a folder both he and this
+// user may write that is not a shared one, and no two of whose entries name
+// one file (a step whose file another step brings cannot be judged before
+// any is taken). Its writes over files in place are judged by RollBack on
+// each file as it is opened for the step. So it changes nothing its writer
+// could not have changed.
 bool MayCarryOut(const JournalFile& journal);
 
 // "only bob can finish it, by opening the file in this program": who can
 // put right a save of `writer`'s that was cut short, and how.
 std::string OnlyHeCanFinish(uid_t writer);
+// Why this user's program leaves a save of `set` by `writer` as it was cut
+// short, said of `path`: nothing read from his journal is quoted.
+FileProblem CutShortBy(const std::string& path, const std::string& set, uid_t writer);
 
 // Why a save of `set` that `journal` records is not finished now, where the
 // file system keeps no locks, said of `path`: it runs on this machine, or
@@ -166,7 +170,12 @@ Carrier ItsSave(const std::vector<JournalEntry>& entries);
 // the journal goes before the markers that lead to it, and a backup only
 // once every file is back. An old file kept under a second name is renamed
 // back; one whose new contents were written over it gets its old contents
-// written back over it, so it stays the file it was. Changes nothing when an
+// written back over it, so it stays the file it was (whatever names a
+// snapshot gave it since). For another user's journal each such write goes
+// only through the very file his save wrote over, opened before anything
+// changes and judged as it was opened: where he could write it himself and
+// its marker leads to the journal; else nothing changes, and the refusal
+// names him (CutShortBy). Changes nothing when an
 // old file is to be put back and its backup is not the old file itself
 // (or a copy of it no other file shares) holding the old contents; an old
 // file of another user's whose backup is gone, though, is left out of the

@@ -109,12 +109,6 @@ FileProblem LeftByAnotherUser(const Place& marker, const std::string& name, cons
                    "ended, remove the marker, then save again"};
 }
 
-FileProblem CutShortByAnotherUser(const Place& marker, const std::string& name, const JournalFile& journal) {
-    return {FileProblem::Kind::Failed, marker.Path(),
-            "A save of " + name + " by " + UserName(journal.st.st_uid) + " was cut short; " +
-                OnlyHeCanFinish(journal.st.st_uid)};
-}
-
 FileProblem CutShort(const Place& marker, const std::string& name, const JournalFile& journal) {
     return {FileProblem::Kind::Failed, marker.Path(),
             "A save of " + name + " that was cut short stands in the way (" + NameOf(journal.path) +
@@ -334,7 +328,8 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
         } else if (left) {
             // A save that is gone, committed or not: its journal is found
             // only through its markers, so it stays until it is carried out.
-            problem = MayCarryOut(*left) ? CutShort(marker, name, *left) : CutShortByAnotherUser(marker, name, *left);
+            problem = MayCarryOut(*left) ? CutShort(marker, name, *left)
+                                          : CutShortBy(marker.Path(), name, left->st.st_uid);
         } else if (!found.Own() && (unlocked || InSharedFolder(marker))) {
             problem = LeftByAnotherUser(marker, name, found);
         }

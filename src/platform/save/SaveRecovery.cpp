@@ -155,12 +155,6 @@ std::optional<FileProblem> TakeAll(std::span<const Folder> folders, FolderLocks&
     return std::nullopt;
 }
 
-FileProblem AnotherUsersSave(const FoundJournal& j) {
-    return {FileProblem::Kind::Failed, j.Where(),
-            "A save of " + j.Set() + " by " + traces::UserName(j.st.st_uid) + " was cut short; " +
-                traces::OnlyHeCanFinish(j.st.st_uid)};
-}
-
 // The journal, open and locked, once the save or recovery that holds it is
 // done; not open when it is gone meanwhile, or with `problem` set. Where the
 // file system keeps no locks, its record says whether its save still runs:
@@ -231,7 +225,7 @@ std::optional<FileProblem> Finish(const FoundJournal& j, FolderLocks& locks, Clo
     traces::TraceFile lock = LockJournal(j, deadline, forPath, problem);
     if (lock.fd < 0) return problem;
     if (!traces::MayCarryOut(j)) {
-        problem = AnotherUsersSave(j);
+        problem = traces::CutShortBy(j.Where(), j.Set(), j.st.st_uid);
     } else {
         const traces::Carrier carrier{traces::CarriedOutBy::Recovery, j.st.st_uid, set};
         problem = j.committed ? traces::RollForward(*j.entries, j.place, carrier)

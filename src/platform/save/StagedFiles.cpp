@@ -49,9 +49,7 @@ std::optional<FileProblem> ReplaceProblemOf(const std::string& path, const Place
     struct stat folder {};
     if (target.folder->Status(folder) &&
         !traces::StickyFolderLets(folder.st_mode, folder.st_uid, st.st_uid, ::geteuid()))
-        return FileProblem{FileProblem::Kind::Failed, path,
-                           "This shared folder lets only the file's owner (" + traces::UserName(st.st_uid) +
-                               ") replace it (Operation not permitted)"};
+        return traces::OnlyItsOwnerMayReplace(path, st.st_uid);
     return std::nullopt;
 }
 
@@ -334,9 +332,16 @@ bool StagedFiles::WriteOver(const Entry& e) {
         fd = fs.OpenAt(target.At(), target.name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0);
         if (fd < 0) error = errno;
     }
-    // Only the very file the journal records as the old one is written over.
+    // Only the very file the journal records as the old one is written over,
+    // and only while it has no other name: a snapshot taken since it was
+    // staged would change with it.
     struct stat st {};
     const bool same = fd >= 0 && fs.Status(fd, st) == 0 && traces::IdentityOf(st) == traces::IdentityOf(e.seen);
+    if (same && st.st_nlink > 1) {
+        fs.Close(fd);
+        fresh.Close();
+        return Abort(OtherNames(e.path, e.seen));
+    }
     if (same) {
         error = traces::CopyOver(fresh.fd, fd);
         if (!error && fs.Sync(fd) != 0) error = errno;
