@@ -1,5 +1,6 @@
 #include "app/ProgramState.h"
 
+#include "core/DataFiles.h"
 #include "core/FactoryDataHooks.h"
 #include "core/LangText.h"
 #include "core/SettingsFileProblems.h"
@@ -13,6 +14,7 @@
 
 void ResetProgramState() {
     ResetSharedState();
+    ForgetOpenSet();
     ResetLangTextCache();
     ResetNotStoredFiles();
     FactoryHooks() = {};

@@ -18,6 +18,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
 #include "platform/SafeFile.h"
+#include "platform/save/OpenedFiles.h"
 #include "platform/save/SaveRecovery.h"
 #include "platform/save/StagedFiles.h"
 
@@ -46,7 +47,21 @@ FileProblem Problem(const std::string& path, std::string reason) {
 struct LoadedData {
     RadioData record;
     std::vector<UFreData> channels;
+    // The file read at each name of the set, in the order of Set::files.
+    std::vector<platform::FileAtName> files = {};
 };
+
+// What the program remembers of the set it has open: the data file's name
+// as the user chose it, and the file its load read (or its last save wrote)
+// at each name of the set, in the order of Set::files.
+struct OpenSet {
+    std::string named;
+    std::vector<platform::FileAtName> files;
+};
+OpenSet& TheOpenSet() {
+    static OpenSet open;
+    return open;
+}
 
 // The companion `named` (the data file's path with the companion's
 // extension) as the data file's folder holds it, reached from that folder as
@@ -367,11 +382,26 @@ void NewDataFile() {
 
 namespace {
 
+// What a save of `set`, named `named`, expects at each of its names: for
+// the set the program has open, the file its opening found there (none at a
+// name it did not look at); nothing for a name the user chose, or while the
+// data has no file of its own.
+std::vector<platform::FileAtName> OpenedAt(const Set& set, const std::string& named, SaveTarget target) {
+    const OpenSet& open = TheOpenSet();
+    if (target != SaveTarget::OpenSet || IsNewFile != 0 || open.named != named || open.files.empty()) return {};
+    std::vector<platform::FileAtName> opened;
+    for (std::size_t i = 0; i < set.files.size(); ++i)
+        opened.push_back(i < open.files.size() ? open.files[i] : platform::NoFileAt(set.files[i]));
+    return opened;
+}
+
 // The save itself; a problem leaves every old file in place. The set stands
 // beside the file the name resolves to, so a data file reached through a
 // link keeps its companions beside it. Each file is written from its start
-// and keeps what a longer old file holds past the new bytes.
-std::optional<FileProblem> SaveFiles(const std::string& named) {
+// and keeps what a longer old file holds past the new bytes. The files
+// written go to `written`.
+std::optional<FileProblem> SaveFiles(const std::string& named, SaveTarget target,
+                                     std::vector<platform::FileAtName>& written) {
     // A link another user put at the name chosen, or on its path, would pick
     // the folder of the whole set: the walk refuses it.
     platform::Folders folders;
@@ -388,12 +418,12 @@ std::optional<FileProblem> SaveFiles(const std::string& named) {
 
     // Staged where the set was reached: no file is walked to again.
     platform::StagedFiles files;
-    bool written = files.Reserve(set->files) &&
-                   files.StageHead(set->files[1].Path(),
-                                   PackFreFile(std::span<const UFreData>(UFreList).first(count)));
-    if (written && set->ted) written = files.StageHead(set->files[2].Path(), FactoryHooks().pack());
-    written = written && files.StageHead(path, PackDatFile(record)) && files.Commit();
-    if (!written) return files.Problem().value_or(Problem(path, "Not written"));
+    bool saved = files.Reserve(set->files, OpenedAt(*set, named, target)) &&
+                 files.StageHead(set->files[1].Path(), PackFreFile(std::span<const UFreData>(UFreList).first(count)));
+    if (saved && set->ted) saved = files.StageHead(set->files[2].Path(), FactoryHooks().pack());
+    saved = saved && files.StageHead(path, PackDatFile(record)) && files.Commit();
+    if (!saved) return files.Problem().value_or(Problem(path, "Not written"));
+    written = files.Written();
     return std::nullopt;
 }
 
@@ -415,9 +445,12 @@ std::variant<LoadedData, std::string> ReadHeldSet(const Set& set, std::span<cons
     auto record = UnpackDatFile(bytes.bytes, *detected->layout, OldData);
     if (!record) return FileErrorText(Problem(path, "Its channel count lies outside 0 to " + std::to_string(kMaxChannels)));
     ConvertFileVersion(detected->version, *record);
+    // What stands at the set's names while it is held is what is read.
+    std::vector<platform::FileAtName> files = platform::FilesAt(at);
     FileProblem problem;
     auto loaded = ReadCompanions(set, at, std::move(*record), problem);
     if (!loaded) return FileErrorText(problem);
+    loaded->files = std::move(files);
     return std::move(*loaded);
 }
 
@@ -449,6 +482,7 @@ bool LoadFiles(const std::string& named) {
     }
     CommitLoaded(std::get<LoadedData>(read));
     DataFileName = named;
+    TheOpenSet() = {named, std::move(std::get<LoadedData>(read).files)};
     IsNewFile = 0;
     MainView().ReShowListByData();
     return true;
@@ -456,11 +490,12 @@ bool LoadFiles(const std::string& named) {
 
 }  // namespace
 
-bool WriteDatFile() {
+bool WriteDatFile(SaveTarget target) {
     const std::string path = DataFileName;
     std::optional<FileProblem> problem;
+    std::vector<platform::FileAtName> written;
     try {
-        problem = SaveFiles(path);
+        problem = SaveFiles(path, target, written);
     } catch (const std::bad_alloc&) {
         problem = Problem(path, "Not enough memory");
     }
@@ -468,12 +503,15 @@ bool WriteDatFile() {
         ShowFileError(*problem);
         return false;
     }
+    TheOpenSet() = {path, std::move(written)};
     CurData.Version = kVersionText;
     SaveOldRadioData();
     IsNewFile = 0;
     MainView().ShowMainTxt();
     return true;
 }
+
+void ForgetOpenSet() { TheOpenSet() = {}; }
 
 bool ReadDatFile() { return ReadDatFile(DataFileName); }
 

@@ -30,16 +30,30 @@
 // the main window redraws.
 void NewDataFile();
 
+// Which set a save writes. The set the program has open (File > Save) goes
+// only where its load, or its last save, went: the program remembers the
+// folder and each file that load read (or that save wrote), and where
+// anything else stands at a name of the set now (another file, whoever's,
+// or none where there was one, or another folder at the folder's name) the
+// save is refused before anything is written, naming the file and whose it
+// is; the data stays in the program for Save As. A name the user chose
+// (Save As) is written over whatever stands there, as its dialog asked.
+enum class SaveTarget { OpenSet, ChosenName };
+
 // Saves the working copy to DataFileName. On success the saved copy equals
-// the working copy, IsNewFile is 0 and the title is redrawn; on failure
-// "file error." is shown and nothing of that changes.
-bool WriteDatFile();
+// the working copy, IsNewFile is 0, the title is redrawn and the files
+// written are the set the program has open; on failure "file error." is
+// shown and nothing of that changes.
+bool WriteDatFile(SaveTarget target = SaveTarget::OpenSet);
+// Forgets the set the program has open: part of the state reset.
+void ForgetOpenSet();
 
 // Loads DataFileName (the name the caller set).
 bool ReadDatFile();
-// Loads `path`; DataFileName becomes `path` only when the load succeeds. A
-// refused file shows its message and leaves the working copy, the saved copy
-// and DataFileName as they were.
+// Loads `path`; DataFileName becomes `path` only when the load succeeds,
+// and the files it read the set the program has open. A refused file shows
+// its message and leaves the working copy, the saved copy, DataFileName and
+// the set open as they were.
 bool ReadDatFile(const std::string& path);
 
 // The default data file of RadioModel and PCBand from the Init folder beside

@@ -245,7 +245,7 @@ bool FileSaveAs() {
     if (!path || path->empty()) return false;
     const std::string previous = DataFileName;
     DataFileName = WithDatExtension(*path);
-    if (WriteDatFile()) return true;
+    if (WriteDatFile(SaveTarget::ChosenName)) return true;
     DataFileName = previous;
     return false;
 }

@@ -16,12 +16,14 @@
 #include "FaultyFileSystem.h"
 #include "FifoWatchdog.h"
 #include "FolderContents.h"
+#include "ScopedSudo.h"
 #include "core/DataFiles.h"
 #include "core/Defaults.h"
 #include "core/FactoryDataHooks.h"
 #include "core/MainWindowHooks.h"
 #include "core/SavedCopy.h"
 #include "core/StartupState.h"
+#include "platform/ProgramFolder.h"
 #include "platform/save/Ownership.h"
 #include "platform/save/StagedFiles.h"
 
@@ -94,9 +96,10 @@ protected:
         EXPECT_EQ(PCBand, s.band) << what;
     }
 
+    // Saves to `name` as Save As does, whatever stands there.
     std::string Save(const std::string& name) {
         DataFileName = dir.file(name);
-        EXPECT_TRUE(WriteDatFile());
+        EXPECT_TRUE(WriteDatFile(SaveTarget::ChosenName));
         return DataFileName;
     }
 };
@@ -507,13 +510,13 @@ protected:
             return !bytes || bytes->size() == 48;
         };
     }
-    // Saves to DataFileName, dying after step `n` whatever it says; the steps
-    // it tried.
+    // Saves to DataFileName as Save As does (the folder is put back between
+    // two tries), dying after step `n` whatever it says; the steps it tried.
     int SaveDyingAfter(int n) {
         FaultyFileSystem faults;
         faults.DieAfter(n);
         prompts.expectAny(Answer::Ok);
-        if (WriteDatFile()) platform::MsgBox("", platform::Buttons::Ok);  // nothing was asked: use the answer up
+        if (WriteDatFile(SaveTarget::ChosenName)) platform::MsgBox("", platform::Buttons::Ok);  // nothing was asked: use the answer up
         return faults.steps;
     }
     uint8_t testByte = 0x11;
@@ -549,7 +552,7 @@ TEST_F(DataFileSets, AFailedOrKilledSaveLeavesTheOldSetOrTheNewOneWhole) {
                 if (kill) faults.DieAfter(n);
                 else faults.FailStep(n);
                 prompts.expectAny(Answer::Ok);
-                saved = WriteDatFile();
+                saved = WriteDatFile(SaveTarget::ChosenName);
                 steps = faults.steps;
                 if (saved) {
                     platform::MsgBox("", platform::Buttons::Ok);  // nothing was asked: use the answer up
@@ -672,7 +675,7 @@ TEST_F(DataFileSets, ARecoveryThatCannotBeCarriedOutKeepsItsJournalAndSaysSo) {
     int renamed = 0;
     {
         FaultyFileSystem counting;
-        ASSERT_TRUE(WriteDatFile());
+        ASSERT_TRUE(WriteDatFile(SaveTarget::ChosenName));
         for (const std::string& step : counting.log)
             if (step.find(": rename ") != std::string::npos && step.ends_with("-> " + dir.file("set.fre")))
                 renamed = std::stoi(step);
@@ -683,7 +686,7 @@ TEST_F(DataFileSets, ARecoveryThatCannotBeCarriedOutKeepsItsJournalAndSaysSo) {
         FaultyFileSystem faults;
         faults.DieAfter(renamed);
         prompts.expectAny(Answer::Ok);
-        EXPECT_FALSE(WriteDatFile());
+        EXPECT_FALSE(WriteDatFile(SaveTarget::ChosenName));
     }
     // The old files' second names are lost, as to someone who cleared the
     // folder of hidden files.
@@ -1004,6 +1007,203 @@ TEST_F(DataFileSets, AFolderAnotherProgramHoldsIsWaitedForThenRefusedWithWhy) {
     ExpectUnchanged(before, "refused while held");
 }
 
+// ---- a save of the set that is open goes where its load went -----------
+
+// A set in team/set, opened by a load and changed in the program, and
+// whatever another user or another program did there before the save.
+class OpenedSets : public DataFileSets {
+protected:
+    void SetUp() override {
+        DataFileSets::SetUp();
+        namespace fs = std::filesystem;
+        for (const char* folder : {"team/set", "private/old", "elsewhere"}) fs::create_directories(dir.file(folder));
+        dir.write("team/readme.txt", "readme");
+        dir.write("private/old/cfg.dat", "archived");
+        dir.write("private/old/cfg.fre", "archived channels");
+    }
+    // Saves a set there, opens it and changes it; with `withoutChannels`,
+    // a set of no channels whose channel file is not there.
+    void Open(bool withoutChannels = false) {
+        BuildConfiguration();
+        if (withoutChannels) CurData.CHCount = 0;
+        DataFileName = dat;
+        ASSERT_TRUE(WriteDatFile(SaveTarget::ChosenName));
+        if (withoutChannels) std::filesystem::remove(fre);
+        ASSERT_TRUE(ReadDatFile(dat));
+        AddChannel(30, "146.0000");
+    }
+    // What the folders hold, to compare before and after a refused save.
+    FolderContents Everything() const {
+        FolderContents all;
+        for (const char* folder : {"team", "team/set", "private/old"})
+            for (const auto& [name, bytes] : Contents(dir.file(folder))) all[std::string(folder) + "/" + name] = bytes;
+        return all;
+    }
+    const std::string dat = dir.file("team/set/cfg.dat"), fre = dir.file("team/set/cfg.fre");
+    const std::string afterwards = "; nothing was changed, and Save As can write the set elsewhere";
+};
+
+// Between the load and the save, whoever may rename names in team/ puts
+// another file at a name of the set, takes one away, or puts another folder
+// (here a link of the user's own to his archive) at the folder's name; or a
+// second copy of the program saves the set. File > Save is then refused
+// before anything is written, naming the file and whose is what stands
+// there; the data stays in the program, and Save As writes it elsewhere.
+// The set's own saves go on: each time where the last one went.
+TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
+    namespace fs = std::filesystem;
+    const std::string me = platform::traces::UserName(::geteuid());
+    const auto swapIn = [&](const std::string& path, const std::string& bytes) {
+        dir.write("team/swap", bytes);
+        fs::rename(dir.file("team/swap"), path);
+    };
+    const std::string taken =
+        "A file of " + me + "'s has taken this name since the set was opened, and the set is not saved over it";
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        std::string refused;    // after the file's path; "" when the save goes through
+        std::string named = ""; // the file named: the data file where empty
+        bool withoutChannels = false;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, ""},
+        {"another data file in the data file's place", [&] { swapIn(dat, "someone's data"); }, taken + afterwards},
+        {"another file of the user's moved to the channel file's name",
+         [&] { fs::rename(dir.file("team/readme.txt"), fre); }, taken + afterwards, fre},
+        {"a file linked at the channel file's name, where the load found none",
+         [&] { fs::create_hard_link(dir.file("team/readme.txt"), fre); }, taken + afterwards, fre, true},
+        {"the channel file removed", [&] { fs::remove(fre); }, "This file was removed since the set was opened" + afterwards,
+         fre},
+        {"a link of the user's own to another folder at the folder's name",
+         [&] {
+             fs::rename(dir.file("team/set"), dir.file("team/set-away"));
+             fs::create_directory_symlink("../private/old", dir.file("team/set"));
+         },
+         "This file stands in another folder than the one the set was opened from (" + dir.file("private/old") +
+             ", a folder of " + me + "'s, has taken that folder's name since)" + afterwards,
+         dir.file("private/old/cfg.dat")},
+        {"a second copy of the program saved the set",
+         [&] {
+             platform::StagedFiles other;
+             const std::vector<std::string> files{dat, fre};
+             ASSERT_TRUE(other.Reserve(files) && other.Stage(dat, Bytes("its data")) &&
+                         other.Stage(fre, Bytes("its channels")) && other.Commit());
+         },
+         taken + afterwards},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir.file("team/set-away"));
+        if (fs::is_symlink(dir.file("team/set"))) fs::remove(dir.file("team/set"));  // left by a case
+        fs::remove_all(dir.file("team/set"));
+        fs::create_directories(dir.file("team/set"));
+        dir.write("team/readme.txt", "readme");
+        Open(c.withoutChannels);
+        c.meanwhile();
+        if (c.refused.empty()) {
+            EXPECT_TRUE(WriteDatFile());
+            AddChannel(31, "146.5000");
+            EXPECT_TRUE(WriteDatFile());
+            EXPECT_FALSE(IsDataChanged());
+            continue;
+        }
+        const FolderContents before = Everything();
+        const Snapshot data = Take();
+        prompts.expect("file error.\n" + (c.named.empty() ? dat : c.named) + ": " + c.refused, Buttons::Ok,
+                       Answer::Ok);
+        EXPECT_FALSE(WriteDatFile());
+        EXPECT_EQ(Everything(), before);
+        ExpectUnchanged(data, c.what);
+        // Save As writes it elsewhere, and that set saves again.
+        DataFileName = dir.file("elsewhere/cfg.dat");
+        EXPECT_TRUE(WriteDatFile(SaveTarget::ChosenName));
+        EXPECT_TRUE(WriteDatFile());
+        EXPECT_FALSE(IsDataChanged());
+        EXPECT_EQ(Everything(), before);
+    }
+}
+
+// Another user's data file (anyone's to write) put in the place of the
+// user's: the user's save, and his save under sudo, neither write into it
+// nor give the set its owner or permissions: both are refused, naming him.
+TEST_F(OpenedSets, AnotherUsersFileInTheSetsPlaceGetsNothingOfIt_NeedsRoot) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to plant another user's file";
+    constexpr uid_t kTheirs = 65534, kUser = 65533;
+    // A folder of the team's that the user under sudo may write too, apart
+    // from the program's own.
+    const platform::ScopedProgramFolder program(dir.file("program"));
+    for (const bool sudo : {false, true}) {
+        SCOPED_TRACE(sudo ? "under sudo" : "as the superuser");
+        std::filesystem::remove_all(dir.file("team/set"));
+        std::filesystem::create_directories(dir.file("team/set"));
+        ASSERT_EQ(::chmod(dir.file("team/set").c_str(), 0777), 0);
+        Open();
+        dir.write("team/theirs", "their data");
+        ASSERT_EQ(::chown(dir.file("team/theirs").c_str(), kTheirs, kTheirs), 0);
+        ASSERT_EQ(::chmod(dir.file("team/theirs").c_str(), 0666), 0);
+        std::filesystem::rename(dir.file("team/theirs"), dat);
+        const FolderContents before = Everything();
+        const ScopedSudo acting(sudo ? std::optional<uid_t>(kUser) : std::nullopt);
+        prompts.expect("file error.\n" + dat + ": A file of " + platform::traces::UserName(kTheirs) +
+                           "'s has taken this name since the set was opened, and the set is not saved over it" +
+                           afterwards,
+                       Buttons::Ok, Answer::Ok);
+        EXPECT_FALSE(WriteDatFile());
+        EXPECT_EQ(Everything(), before);
+        struct stat st {};
+        ASSERT_EQ(::stat(dat.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kTheirs);
+        EXPECT_EQ(st.st_mode & 07777, 0666u);
+    }
+}
+
+// A second copy of the program saves the open set meanwhile and is killed
+// at any step. Where its save was undone (the first copy's own save finishes
+// it first), the files back at the set's names are the very files the load
+// read, and the save goes through; wherever it went in, the first copy's
+// save is refused and leaves it as it is: no save is silently lost.
+TEST_F(OpenedSets, ASecondCopysSaveIsNeverSilentlyOverwritten) {
+    const std::vector<std::string> files{dat, fre};
+    const auto secondCopy = [&] {
+        platform::StagedFiles other;
+        return other.Reserve(files) && other.Stage(dat, Bytes("its data")) &&
+               other.Stage(fre, Bytes("its channels")) && other.Commit();
+    };
+    // The step at which its journal is committed.
+    Open();
+    int commit = 0;
+    {
+        FaultyFileSystem counting;
+        ASSERT_TRUE(secondCopy());
+        for (const std::string& step : counting.log)
+            if (step.find(": rename ") != std::string::npos && step.ends_with(".jok")) commit = std::stoi(step);
+    }
+    ASSERT_GT(commit, 0);
+    for (int n = 0;; ++n) {
+        SCOPED_TRACE("the second copy killed after step " + std::to_string(n));
+        Open();
+        int steps = 0;
+        {
+            FaultyFileSystem faults;
+            faults.DieAfter(n);
+            secondCopy();
+            steps = faults.steps;
+        }
+        const bool committed = n >= commit;
+        if (committed)
+            prompts.expect("file error.\n" + dat + ": A file of " + platform::traces::UserName(::geteuid()) +
+                               "'s has taken this name since the set was opened, and the set is not saved over it" +
+                               afterwards,
+                           Buttons::Ok, Answer::Ok);
+        EXPECT_EQ(WriteDatFile(), !committed);
+        if (committed) EXPECT_EQ(dir.read("team/set/cfg.dat"), "its data");
+        else EXPECT_TRUE(ReadDatFile(dat) && ChannelNumbers().back() == 30);
+        EXPECT_TRUE(NoTemporaryFiles(dir.file("team/set")));
+        if (steps <= n) break;  // never cut short
+    }
+}
+
 // ---- sets written where the case of names is ignored --------------------
 
 // Windows takes CLUB.FRE for the CLUB.fre a data file's name leads to, so a
@@ -1129,7 +1329,7 @@ protected:
     FolderContents SavedFiles() {
         DataFileName = dir.file("scratch/cfg.dat");
         std::filesystem::create_directories(dir.file("scratch"));
-        EXPECT_TRUE(WriteDatFile());
+        EXPECT_TRUE(WriteDatFile(SaveTarget::ChosenName));
         FolderContents files = Contents(dir.file("scratch"));
         std::filesystem::remove_all(dir.file("scratch"));
         return files;
@@ -1225,7 +1425,7 @@ TEST_F(SwappedOnThePath, ASaveNamesAndWritesEveryFileInTheFolderItReached) {
         CurData = newData;
         UFreList = newList;
         DataFileName = dir.file("team/radio/cfg.dat");
-        const int opens = SwappedAtOpen(n, [&] { EXPECT_TRUE(WriteDatFile()); });
+        const int opens = SwappedAtOpen(n, [&] { EXPECT_TRUE(WriteDatFile(SaveTarget::ChosenName)); });
         const FolderContents radio = Contents(dir.file("team/radio")), other = Contents(dir.file("team/theirs"));
         EXPECT_TRUE(radio == mine || radio == mineSaved) << "radio/ holds" << Whose(radio);
         EXPECT_TRUE(other == theirs || other == theirsSaved) << "theirs/ holds" << Whose(other);

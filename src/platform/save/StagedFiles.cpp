@@ -116,14 +116,16 @@ bool StagedFiles::Reserve(std::span<const std::string> paths) {
     return Hold({paths.begin(), paths.end()});
 }
 
-bool StagedFiles::Reserve(std::span<const Place> places) {
+bool StagedFiles::Reserve(std::span<const Place> places) { return Reserve(places, {}); }
+
+bool StagedFiles::Reserve(std::span<const Place> places, std::span<const FileAtName> opened) {
     problem_.reset();
     std::vector<std::string> named;
     for (const Place& place : places) {
         folders_.Keep(place.folder);
         named.push_back(place.Path());
     }
-    return Hold(named, {places.begin(), places.end()});
+    return Hold(named, {places.begin(), places.end()}, opened);
 }
 
 bool StagedFiles::Hold(const std::vector<std::string>& named) {
@@ -139,20 +141,22 @@ bool StagedFiles::Hold(const std::vector<std::string>& named) {
     return Hold(named, targets);
 }
 
-bool StagedFiles::Hold(const std::vector<std::string>& named, const std::vector<Place>& targets) {
-    // The set is its data file's owner's, the first file named: a file new
-    // to it takes the data file's owner, group and permissions. Without a
-    // data file it is a new set of the user's.
-    if (named_.empty() && !named.empty()) {
-        named_ = named.front();
-        struct stat st {};
-        const Place& data = targets.front();
-        if (Files().StatusAt(data.At(), data.name, st) == 0 && S_ISREG(st.st_mode)) model_ = Model{data, st};
-        newSet_ = model_ ? std::nullopt : traces::NewSetOwner(data.folder);
-        const uid_t owner = model_ ? model_->st.st_uid : newSet_ ? newSet_->user : ::geteuid();
-        const unsigned permissions = model_ ? static_cast<unsigned>(model_->st.st_mode >> 6) & 7u : 6u;
-        setOwner_ = traces::LetInto{traces::Person::Of(owner), permissions};
-    }
+void StagedFiles::TakeSetOwner(const Place& data, const struct stat* seen) {
+    // The set is its data file's owner's: a file new to it takes the data
+    // file's owner, group and permissions. Without a data file it is a new
+    // set of the user's.
+    struct stat st {};
+    if (seen) st = *seen;
+    const bool there = seen || Files().StatusAt(data.At(), data.name, st) == 0;
+    if (there && S_ISREG(st.st_mode)) model_ = Model{data, st};
+    newSet_ = model_ ? std::nullopt : traces::NewSetOwner(data.folder);
+    const uid_t owner = model_ ? model_->st.st_uid : newSet_ ? newSet_->user : ::geteuid();
+    const unsigned permissions = model_ ? static_cast<unsigned>(model_->st.st_mode >> 6) & 7u : 6u;
+    setOwner_ = traces::LetInto{traces::Person::Of(owner), permissions};
+}
+
+bool StagedFiles::Hold(const std::vector<std::string>& named, const std::vector<Place>& targets,
+                       std::span<const FileAtName> opened) {
     for (std::size_t i = 0; i < named.size(); ++i)
         if (auto notHis = traces::NotTheActingUsersToChange(targets[i], named[i])) return Fail(std::move(*notHis));
     auto problem = RecoverSavesOf(targets, locks_, folders_, LockDeadline());
@@ -161,7 +165,25 @@ bool StagedFiles::Hold(const std::vector<std::string>& named, const std::vector<
             if (problem->path == targets[i].Path()) problem->path = named[i];
         return Fail(std::move(*problem));
     }
-    for (std::size_t i = 0; i < named.size(); ++i) reserved_.emplace_back(named[i], targets[i]);
+    // What the saves cut short left is what the set holds now: the set's
+    // opening must have found those very files, before a byte is written,
+    // and the data file looked at so is the one that lends the set its owner.
+    struct stat data {};
+    bool dataSeen = false;
+    for (std::size_t i = 0; i < opened.size() && i < targets.size(); ++i) {
+        struct stat st {};
+        const bool there = Files().StatusAt(targets[i].At(), targets[i].name, st) == 0;
+        if (!there && errno != ENOENT) return Fail(named[i], errno);
+        if (auto changed = ChangedSinceOpened(targets[i], named[i], opened[i], there ? &st : nullptr))
+            return Fail(std::move(*changed));
+        if (i == 0) data = st, dataSeen = there;
+    }
+    if (named_.empty() && !named.empty()) {
+        named_ = named.front();
+        TakeSetOwner(targets.front(), dataSeen ? &data : nullptr);
+    }
+    for (std::size_t i = 0; i < named.size(); ++i)
+        reserved_.push_back({named[i], targets[i], i < opened.size() ? std::optional(opened[i]) : std::nullopt});
     return true;
 }
 
@@ -176,16 +198,21 @@ bool StagedFiles::StageHead(const std::string& path, std::span<const uint8_t> he
 bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> data, bool keepRest) {
     problem_.reset();
     const auto reserved = [&] {
-        return std::find_if(reserved_.begin(), reserved_.end(), [&](const auto& r) { return r.first == path; });
+        return std::find_if(reserved_.begin(), reserved_.end(), [&](const Reserved& r) { return r.named == path; });
     };
     if (reserved() == reserved_.end() && !Hold({path})) return false;
-    const Place target = reserved()->second;
+    const Place target = reserved()->place;
     Entry e;
     e.path = path;
     e.folder = target.folder;
     e.target = target.Path();
     traces::Contents contents{data};
     e.existed = Files().StatusAt(target.At(), target.name, e.seen) == 0;
+    // What is staged over is what the set's opening found there: from here
+    // on, a change at the name is caught as one since it was staged.
+    if (const auto& opened = reserved()->opened)
+        if (auto changed = ChangedSinceOpened(target, path, *opened, e.existed ? &e.seen : nullptr))
+            return Fail(std::move(*changed));
     traces::TraceFile like;
     const uid_t setOwner = setOwner_->owner.user;
     if (e.existed) {
@@ -318,8 +345,26 @@ bool StagedFiles::CommitOne(Entry& e) {
         return Abort(ChangedSinceStaged(e).value_or(ProblemOf(e.path, error)));
     }
     traces::SyncFolder(e.folder);
+    KeepWritten();
     Release();
     return true;
+}
+
+void StagedFiles::KeepWritten() {
+    written_.clear();
+    for (const Reserved& r : reserved_) {
+        const auto staged =
+            std::find_if(staged_.begin(), staged_.end(), [&](const Entry& e) { return e.path == r.named; });
+        if (staged == staged_.end()) {
+            written_.push_back(FileAt(r.place));
+            continue;
+        }
+        // The file put at the name: the temporary file renamed there, or
+        // the old file itself where its new contents went over it.
+        struct stat st = staged->seen;
+        if (!staged->inPlace && Files().Status(staged->tempLock, st) != 0) st = {};
+        written_.push_back({traces::IdentityOf(r.place.folder), r.place.name, traces::IdentityOf(st)});
+    }
 }
 
 bool StagedFiles::WriteOver(const Entry& e) {
@@ -384,6 +429,7 @@ bool StagedFiles::WriteJournal(const Place& journal) {
 
 bool StagedFiles::Commit() {
     problem_.reset();
+    written_.clear();
     if (staged_.empty()) return true;
     // A file written over in place needs the journal: a kill half-way must
     // leave its old contents to put back.
@@ -441,6 +487,7 @@ bool StagedFiles::Commit() {
     // What cannot be removed now stays in the committed journal, for a
     // later save or load to remove.
     traces::RollForward(JournalEntries(), *journal_, traces::ItsSave(JournalEntries()));
+    KeepWritten();
     Release();
     return true;
 }

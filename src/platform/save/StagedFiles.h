@@ -52,6 +52,7 @@
 #include <sys/types.h>
 
 #include "platform/save/FolderLocks.h"
+#include "platform/save/OpenedFiles.h"
 #include "platform/save/Ownership.h"
 #include "platform/SafeFile.h"
 #include "platform/save/SaveJournal.h"
@@ -79,6 +80,17 @@ public:
     // (each kept for every later step): no walk is taken again. A file is
     // staged and named in messages by its place's Path().
     bool Reserve(std::span<const Place> places);
+    // The same for a save of a set that was opened, which goes only where
+    // its load went: `opened` says, for each place, which file the load read
+    // there (or what the last save wrote), or that it found none. Once the
+    // saves cut short are finished, every place must still be in the folder
+    // the set was opened from and hold that very file (or still none), and
+    // must until the set is committed; anything else refuses the save before
+    // anything is written, naming the file and whose it is.
+    bool Reserve(std::span<const Place> places, std::span<const FileAtName> opened);
+    // After a Commit that succeeded: what stands at each of the set's names
+    // now, the files the save wrote, in the order reserved.
+    const std::vector<FileAtName>& Written() const { return written_; }
 
     // Writes `data` beside `path`; false when it cannot be written, when the
     // file there may not be replaced (ReplaceProblem), or when it cannot be
@@ -117,8 +129,21 @@ private:
         Place place;
         struct stat st {};
     };
+    // A file reached and recovered: as named, where it is, and which file
+    // the set's load found there, where the save is of a set that was
+    // opened.
+    struct Reserved {
+        std::string named;
+        Place place;
+        std::optional<FileAtName> opened;
+    };
     bool Hold(const std::vector<std::string>& named);
-    bool Hold(const std::vector<std::string>& named, const std::vector<Place>& targets);
+    bool Hold(const std::vector<std::string>& named, const std::vector<Place>& targets,
+              std::span<const FileAtName> opened = {});
+    // Takes the set's owner and its model from its data file, the first
+    // file named, as it stands once the saves cut short are finished (as a
+    // look found it, where one was taken: `seen`).
+    void TakeSetOwner(const Place& data, const struct stat* seen);
     bool StageFile(const std::string& path, std::span<const uint8_t> data, bool keepRest);
     bool CommitOne(Entry& e);
     // Whether every file still is the one staged over, and what it holds.
@@ -128,6 +153,8 @@ private:
     // Writes the new contents over the old file itself.
     bool WriteOver(const Entry& e);
     void RemoveMarkersHeld();
+    // What stands at each reserved name once the set is committed.
+    void KeepWritten();
     std::optional<traces::LetInto> TraceLetIn() const;
     std::vector<traces::JournalEntry> JournalEntries() const;
     void Release();
@@ -155,8 +182,8 @@ private:
     std::optional<traces::LetInto> setOwner_;
     Folders folders_;
     FolderLocks locks_;
-    // The files reached and recovered: as named, and where they are.
-    std::vector<std::pair<std::string, Place>> reserved_;
+    std::vector<Reserved> reserved_;
+    std::vector<FileAtName> written_;
     std::optional<FileProblem> problem_;
 };
 
