@@ -10,7 +10,6 @@
 #include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <acl/libacl.h>
@@ -137,22 +136,6 @@ int FileSystem::LetUserIn(int fd, uid_t user, unsigned permissions) {
     if (SetPermissions(mask, through | permissions) != 0) return -1;
     if (::acl_valid(held.acl) != 0) return -1;
     return ::acl_set_fd(fd, held.acl);
-}
-
-bool FileSystem::KeepsPermissions(int fd) {
-    // The kinds of file system that show every file with the mode they were
-    // mounted with, and let no file's be changed.
-    constexpr long kWithoutPermissions[] = {
-        0x4d44,      // FAT
-        0x2011BAB0,  // exFAT
-        0x7366746e,  // NTFS
-        0x5346544e,  // NTFS, the older driver
-    };
-    struct statfs st {};
-    if (::fstatfs(fd, &st) != 0) return true;
-    for (const long kind : kWithoutPermissions)
-        if (static_cast<long>(st.f_type) == kind) return false;
-    return true;
 }
 
 int FileSystem::RenameAt(int fromFolder, const std::string& from, int toFolder, const std::string& to,

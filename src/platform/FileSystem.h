@@ -60,10 +60,6 @@ public:
     // than each other entry let through before; fails where the file
     // system keeps no lists.
     virtual int LetUserIn(int fd, uid_t user, unsigned permissions);
-    // Whether the file system of the open file or folder `fd` keeps each
-    // file's permissions: one that shows every file with the mode it was
-    // mounted with (FAT, exFAT, NTFS) keeps none.
-    virtual bool KeepsPermissions(int fd);
     // With `flags` RENAME_NOREPLACE, fails with EEXIST where `to` exists.
     virtual int RenameAt(int fromFolder, const std::string& from, int toFolder, const std::string& to,
                          unsigned flags = 0);

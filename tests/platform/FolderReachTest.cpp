@@ -640,6 +640,49 @@ TEST(FolderReach, WhereTheFileSystemKeepsNoLocksALoadLeavesASaveUnderWayAlone) {
     }
 }
 
+// On a stick that keeps no permissions every file shows the mode it was
+// mounted with, the save's journal and markers too, anyone's to write; a
+// change of mode is refused (the kernel's FAT) or ignored (a file system in
+// user space, a network share), with or without hard links. A save killed
+// at any step there is finished all the same: the next load reads the old
+// set unless the save committed, and leaves no trace of it.
+TEST(FolderReach, OnAMountThatShowsEveryFileWithItsModeASaveKilledAtAnyStepIsFinished) {
+    TempDir dir;
+    const SetOfFiles set{dir.path()};
+    struct Case {
+        const char* what;
+        int chmodError;
+        bool hardLinks;
+    };
+    const Case cases[] = {
+        {"refusing a change of mode, without hard links", EPERM, false},
+        {"ignoring a change of mode, without hard links", 0, false},
+        {"ignoring a change of mode, with hard links", 0, true},
+    };
+    for (const Case& c : cases) {
+        const std::function<void(FaultyFileSystem&)> mount = [&](FaultyFileSystem& faults) {
+            faults.MountMode(0777, c.chmodError);
+            if (!c.hardLinks) faults.NoHardLinks();
+        };
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string("a mount ") + c.what + ", the save killed after step " + std::to_string(n));
+            set.Reset('o');
+            if (!SaveDyingAfter(set, n, mount)) break;
+            const FolderContents left = Contents(dir);
+            const std::string journal = JournalIn(dir.path());
+            FaultyFileSystem seam;
+            mount(seam);
+            // Rolled back unless committed; a save whose journal is gone was
+            // done.
+            const bool done = journal.ends_with(".jok") || (journal.empty() && WithoutTraces(left) == set.Version('n'));
+            EXPECT_EQ(set.Load(), set.Loaded(done ? 'n' : 'o'));
+            EXPECT_TRUE(NoTemporaryFiles(dir));
+            EXPECT_EQ(set.Save('b'), "");
+            EXPECT_EQ(set.Load(), set.Loaded('b'));
+        }
+    }
+}
+
 // In a shared folder (mode 1777, as /tmp) only a file's owner may replace
 // it, whatever the file's permissions let others write: another user's save
 // is refused before it writes anything, since the traces it could not

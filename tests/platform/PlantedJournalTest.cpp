@@ -499,32 +499,68 @@ TEST(PlantedJournal, OneItsOwnSaveCouldNotHaveWrittenChangesNoFile) {
     }
 }
 
-// Where the file system keeps no permissions (a FAT stick, whose every file
-// shows the mode it was mounted with, anyone's to write), a journal and a
-// marker with one name each are taken for what this user's program wrote,
-// so a save of his cut short there is still finished; elsewhere a file
-// another may write is no trace of a save, whatever its names.
+// Where the file system keeps no permissions (a FAT, exFAT or NTFS stick,
+// whose every file shows the mode it was mounted with, anyone's to write), a
+// journal and a marker with one name each are taken for what this user's
+// program wrote, so a save of his cut short there is still finished. That is
+// told by what the file system does, not by its kind: a stick mounted in
+// user space reports a kind of its own. Elsewhere a file another may write
+// is no trace of a save, whatever its names; so is one where no file can be
+// made to tell, except on a read-only mount, where nothing can be carried
+// out and the load only refuses a set that does not stand whole.
 TEST(PlantedJournal, OneNameCountsOnlyWhereTheFileSystemKeepsNoPermissions) {
     const std::string journal =
         Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak", Print("old channels"), Print("channels"))});
     const std::vector<Plant> planted = {
         AnyoneMayWrite({"set/.kq-1-2.bak", "old channels"}), AnyoneMayWrite({"set/.kq-1-3.jnl", journal}),
         AnyoneMayWrite({"set/" + MarkerName("cfg.fre"), Marker(".kq-1-3.jnl", "cfg.fre")})};
-    for (const bool keepsNone : {false, true}) {
+    const std::string rolledBack = "data;old channels;";
+    const std::string asItStands = "data;channels;";
+    struct Case {
+        const char* what;
+        std::function<void(FaultyFileSystem&, const std::string& set)> as;
+        std::string loads;        // what the load reads
+        std::string refused = "";  // else a part of its refusal
+    };
+    const Case cases[] = {
+        {"an ordinary file system", [](FaultyFileSystem&, const std::string&) {}, asItStands},
+        // Refusing it, as the kernel's FAT does, and ignoring it, as a
+        // file system in user space or a network share does.
+        {"a mount that refuses a change of mode",
+         [](FaultyFileSystem& seam, const std::string&) { seam.MountMode(0777, EPERM); }, rolledBack},
+        {"a mount that ignores a change of mode",
+         [](FaultyFileSystem& seam, const std::string&) { seam.MountMode(0777); }, rolledBack},
+        {"such a mount, read-only",
+         [](FaultyFileSystem& seam, const std::string& set) {
+             seam.MountMode(0777);
+             seam.ReadOnlyFolder(set);
+         },
+         "", "An interrupted save of cfg.fre could not be finished (Read-only file system)"},
+        {"such a mount, in a folder this user may not write",
+         [](FaultyFileSystem& seam, const std::string& set) {
+             seam.MountMode(0777);
+             seam.ReadOnlyFolder(set, EACCES);
+         },
+         asItStands},
+    };
+    for (const Case& c : cases) {
         PlantedFolder folder(planted);
         const FolderContents before = folder.Everything();
         FaultyFileSystem seam;
-        if (keepsNone) seam.NoModes(EPERM);
+        c.as(seam, folder.dir.file("set"));
         const std::string loaded = folder.Load();
-        if (!keepsNone) {
-            EXPECT_EQ(loaded, "data;channels;");
-            EXPECT_EQ(folder.Everything(), before);
+        if (!c.refused.empty())
+            EXPECT_NE(loaded.find(c.refused), std::string::npos) << c.what << ": " << loaded;
+        else
+            EXPECT_EQ(loaded, c.loads) << c.what;
+        if (c.loads != rolledBack) {
+            EXPECT_EQ(folder.Everything(), before) << c.what;
             continue;
         }
-        EXPECT_EQ(loaded, "data;old channels;");
-        EXPECT_EQ(folder.dir.read("set/cfg.fre"), "old channels");
+        EXPECT_EQ(folder.dir.read("set/cfg.fre"), "old channels") << c.what;
         for (const auto& [name, bytes] : folder.Everything())
-            EXPECT_FALSE(platform::IsSaveTraceName(platform::traces::NameOf(name))) << name << " left";
+            EXPECT_FALSE(platform::IsSaveTraceName(platform::traces::NameOf(name)))
+                << c.what << ": " << name << " left";
     }
 }
 

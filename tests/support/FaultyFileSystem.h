@@ -8,10 +8,12 @@
 // later change does nothing and fails, as if the program had been killed
 // there; its files are closed, so their locks go as a dead process's do),
 // refuse every change in one folder, fill the disk, fail reads, refuse hard
-// links as a FAT file system does, keep no permissions or access lists,
-// give files another owner or group, or act between a look at a name and
-// the open that follows. Every call names a file by an open
-// folder and a name; the fake tells them by the whole path they stand for.
+// links as a FAT file system does, refuse changes of permissions, keep no
+// access lists, show every file with one mode whatever it was given, as a
+// FAT, exFAT or NTFS stick does, give files another owner or group, or act
+// between a look at a name and the open that follows. Every call names a
+// file by an open folder and a name; the fake tells them by the whole path
+// they stand for.
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -66,9 +68,17 @@ public:
     void Unopenable(std::string part) { unopenable_ = std::move(part); }
     // Hard links fail with EPERM.
     void NoHardLinks() { noHardLinks_ = true; }
-    // Permission changes fail with `error`, as on a file system that keeps
-    // no permissions (ENOSYS, EPERM).
+    // Permission changes fail with `error` (ENOSYS, EPERM); files still show
+    // the permissions they were made with.
     void NoModes(int error) { modeError_ = error; }
+    // Every file and folder shows `mode` whatever it was made with or given,
+    // and keeps no access list, as on a mount that keeps no permissions: a
+    // change of them does nothing, and succeeds (as one in user space, or a
+    // share, ignores it) or with `chmodError` fails (as the kernel's FAT
+    // refuses it, EPERM).
+    void MountMode(mode_t mode, int chmodError = 0) {
+        mountMode_ = mode & 07777, modeError_ = chmodError, noLists_ = true;
+    }
     // Every lock fails with `error` (ENOLCK), as where the file system keeps
     // no locks.
     void NoLocks(int error = ENOLCK) { lockError_ = error; }
@@ -179,6 +189,7 @@ public:
     int ChangeMode(int fd, mode_t mode) override {
         if (const int e = Step("chmod", "")) return Failed(e);
         if (modeError_) return Failed(modeError_);
+        if (mountMode_) return 0;
         return FileSystem::ChangeMode(fd, mode);
     }
     int ChangeOwner(int fd, uid_t owner, gid_t group) override {
@@ -189,6 +200,7 @@ public:
     int CopyPermissions(int from, int to) override {
         if (const int e = Step("copy permissions", "")) return Failed(e);
         if (modeError_) return Failed(modeError_);
+        if (mountMode_) return 0;
         return FileSystem::CopyPermissions(from, to);
     }
     int AccessList(int fd, std::vector<platform::AccessEntry>& entries) override {
@@ -200,8 +212,6 @@ public:
         if (noLists_) return Failed(ENOTSUP);
         return FileSystem::LetUserIn(fd, user, permissions);
     }
-    // A file system whose permissions cannot be changed keeps none.
-    bool KeepsPermissions(int fd) override { return modeError_ == 0 && FileSystem::KeepsPermissions(fd); }
     int CopyAttributes(int from, int to) override {
         if (const int e = Step("copy attributes", "")) return Failed(e);
         return FileSystem::CopyAttributes(from, to);
@@ -220,11 +230,13 @@ public:
     }
     int Status(int fd, struct stat& st) override {
         const int result = FileSystem::Status(fd, st);
+        if (result == 0) ShowMountMode(st);
         if (result == 0 && fd >= 0 && static_cast<std::size_t>(fd) < readPaths_.size()) Disown(readPaths_[fd], st);
         return result;
     }
     int StatusAt(int folder, const std::string& name, struct stat& st) override {
         const int result = FileSystem::StatusAt(folder, name, st);
+        if (result == 0) ShowMountMode(st);
         if (result == 0) Disown(PathOf(folder, name), st);
         return result;
     }
@@ -304,6 +316,10 @@ private:
         while (path.size() > 1 && path.back() == '/') path.pop_back();
         return std::find(unlistable_.begin(), unlistable_.end(), path) != unlistable_.end();
     }
+    void ShowMountMode(struct stat& st) const {
+        if (mountMode_ && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+            st.st_mode = (st.st_mode & S_IFMT) | *mountMode_;
+    }
     void Disown(std::string path, struct stat& st) const {
         for (const std::string& part : foreign_)
             if (path.find(part) != std::string::npos) st.st_uid = ::geteuid() + 1;
@@ -344,6 +360,7 @@ private:
     bool readThrows_ = false;
     bool noHardLinks_ = false;
     int modeError_ = 0;
+    std::optional<mode_t> mountMode_;
     int lockError_ = 0;
     int ownerError_ = 0;
     bool noExclusiveRenames_ = false;

@@ -9,12 +9,13 @@
 // layer's own use.
 //
 // A marker found on disk is untrusted input: it counts only where a regular
-// file stands at the name that nobody but its owner may have written
-// (TraceFile::Written) and names a journal that names the marker's file (or
-// one of its own folder that cannot be read). Any other is no marker of a
-// save of the file. A journal is found only through the
-// markers that lead to it: one that no marker of a set leads to concerns no
-// file of that set.
+// file stands at the name that nobody but its owner may have written (or,
+// where the file system shows a file made for its owner only as anyone's,
+// that has no other name: TraceFile::Written) and names a journal that
+// names the marker's file (or one of its own folder that cannot be read).
+// Any other is no marker of a save of the file. A journal is found only
+// through the markers that lead to it: one that no marker of a set leads to
+// concerns no file of that set.
 #include <chrono>
 #include <cstdint>
 #include <optional>

@@ -199,10 +199,39 @@ bool TraceFile::Own() const { return OwnedBy(::geteuid()); }
 
 bool TraceFile::OwnedBy(uid_t user) const { return fd >= 0 && st.st_uid == user; }
 
+namespace {
+
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+
+// Whether files in `folder` keep the permissions they are given, told by a
+// new file made there for owner only, at its creation and again by a change
+// of mode: whether it shows that nobody else may use it. It is made as a
+// temporary trace is, so one a kill leaves behind is a stray of this user's
+// that later loads remove. A folder where no file can be made says nothing
+// of it. Nothing can be carried out on a read-only mount, so a trace there
+// that counts can only have a load refuse a set that does not stand whole
+// rather than read it mixed; anywhere else (a folder this user may not
+// write) one that others may write does not count.
+bool KeepsPermissions(const Folder& folder) {
+    FileSystem& fs = Files();
+    int fd = -1, error = 0;
+    const auto probe = CreateLocked(folder, kOwnerOnly, fd, error);
+    if (!probe) return error != EROFS;
+    // Taken, ignored or refused, the change is judged by what the file shows.
+    fs.ChangeMode(fd, kOwnerOnly);
+    struct stat st {};
+    const bool keeps = fs.Status(fd, st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    fs.UnlinkAt(probe->At(), probe->name);
+    CloseLock(fd);
+    return keeps;
+}
+
+}  // namespace
+
 bool TraceFile::Written() const {
     if (fd < 0) return false;
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
-    return st.st_nlink == 1 && !Files().KeepsPermissions(fd);
+    return st.st_nlink == 1 && !KeepsPermissions(folder);
 }
 
 void TraceFile::Close() { CloseLock(fd); }
@@ -240,6 +269,7 @@ TraceFile OpenTrace(const Place& place, Opening opening) {
     }
     t.odd = OddKind(named.st_mode);
     if (!t.odd.empty()) return t;
+    t.folder = place.folder;
     constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
     t.fd = fs.OpenAt(place.At(), place.name, O_RDONLY | kFlags, 0);
     if (t.fd < 0 && errno == EACCES && opening == Opening::ToLock)

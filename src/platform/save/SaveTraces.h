@@ -82,6 +82,7 @@ struct TraceFile {
     int error = 0;           // else why not: ENOENT when nothing stands there
     std::string odd;         // else what stands there instead ("a symbolic link")
     struct stat st {};       // of the file opened: whose it is, and which
+    Folder folder;           // the folder it was opened in
     bool Own() const;        // whether it belongs to the user this program runs as
     bool OwnedBy(uid_t user) const;
     // Whether the file has no name but this one.
@@ -89,11 +90,17 @@ struct TraceFile {
     // Whether nobody but its owner may have written what it holds: a journal
     // or marker this file layer writes lets nobody else write it, and keeps
     // that wherever it is linked (a snapshot of a folder made of hard
-    // links). Where the file system keeps no permissions (every file shows
-    // the mode it was mounted with) one with a single name counts as well;
-    // elsewhere a file another may write is none of this layer's, whatever
-    // its names: one of the user's that anyone may write could have been
-    // written by anyone, then linked here and its first name removed.
+    // links). Where the file system keeps no permissions one with a single
+    // name counts as well; elsewhere a file another may write is none of
+    // this layer's, whatever its names: one of the user's that anyone may
+    // write could have been written by anyone, then linked here and its
+    // first name removed. Whether its folder keeps permissions is told by
+    // what it does with a file made there for owner only: one that shows
+    // every file with the mode it was mounted with (a FAT, exFAT or NTFS
+    // stick, through the kernel or in user space; a share mounted with one
+    // mode for all) shows that file so too, and ignores or refuses a change
+    // to owner only. That is asked only of a trace others may write with a
+    // single name, so an ordinary file system never pays for it.
     bool Written() const;
     void Close();
 };
