@@ -780,7 +780,17 @@ TEST_F(DataFileSets, AFifoInTheSetIsRefusedWithoutWaiting) {
         prompts.expect(refused, Buttons::Ok, Answer::Ok);
         EXPECT_FALSE(ReadDatFile()) << c.fifo;
         prompts.expect(refused, Buttons::Ok, Answer::Ok);
-        EXPECT_FALSE(WriteDatFile()) << c.fifo;
+        EXPECT_FALSE(WriteDatFile(SaveTarget::ChosenName)) << c.fifo;
+        // The set saved as set.dat is the one open: a save of it says that
+        // the pipe took the channel file's name since.
+        if (c.dataFile == std::string("set.dat")) {
+            prompts.expect("file error.\n" + dir.file(c.fifo) + ": A named pipe of " +
+                               platform::traces::UserName(::geteuid()) +
+                               "'s has taken this name since the set was opened, and the set is not saved over it; "
+                               "nothing was changed, and Save As can write the set elsewhere",
+                           Buttons::Ok, Answer::Ok);
+            EXPECT_FALSE(WriteDatFile()) << c.fifo;
+        }
         ExpectUnchanged(before, c.fifo);
         EXPECT_FALSE(watchdog.fired()) << c.fifo;
     }
@@ -1122,6 +1132,18 @@ TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
         EXPECT_FALSE(IsDataChanged());
         EXPECT_EQ(Everything(), before);
     }
+
+    // The number of a file that is gone may go to a new one: another user's
+    // file under the data file's old number is another file all the same.
+    std::filesystem::remove_all(dir.file("team/set"));
+    std::filesystem::create_directories(dir.file("team/set"));
+    Open();
+    FaultyFileSystem seam;
+    seam.ForeignOwner("/team/set/cfg.dat");
+    prompts.expect("file error.\n" + dat + ": A file of " + platform::traces::UserName(::geteuid() + 1) +
+                       "'s has taken this name since the set was opened, and the set is not saved over it" + afterwards,
+                   Buttons::Ok, Answer::Ok);
+    EXPECT_FALSE(WriteDatFile());
 }
 
 // Another user's data file (anyone's to write) put in the place of the

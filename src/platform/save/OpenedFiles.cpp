@@ -30,14 +30,19 @@ std::string Whose(const Place& place, const struct stat& st) {
 
 }  // namespace
 
+Which WhichIs(const struct stat& st) { return {traces::IdentityOf(st), st.st_uid, st.st_mode & S_IFMT}; }
+
 FileAtName FileAt(const Place& place) {
     FileAtName at = NoFileAt(place);
     struct stat st {};
-    if (Files().StatusAt(place.At(), place.name, st) == 0) at.file = traces::IdentityOf(st);
+    if (Files().StatusAt(place.At(), place.name, st) == 0) at.file = WhichIs(st);
     return at;
 }
 
-FileAtName NoFileAt(const Place& place) { return {traces::IdentityOf(place.folder), place.name, std::nullopt}; }
+FileAtName NoFileAt(const Place& place) {
+    struct stat folder {};
+    return {place.folder && place.folder->Status(folder) ? WhichIs(folder) : Which{}, place.name, std::nullopt};
+}
 
 std::vector<FileAtName> FilesAt(std::span<const Place> places) {
     std::vector<FileAtName> files;
@@ -49,14 +54,14 @@ std::optional<FileProblem> ChangedSinceOpened(const Place& place, const std::str
                                               const struct stat* there) {
     struct stat folder {};
     if (!place.folder || !place.folder->Status(folder)) return ProblemOf(named, EIO);
-    if (traces::IdentityOf(folder) != opened.folder)
+    if (WhichIs(folder) != opened.folder)
         return Changed(named, "This file stands in another folder than the one the set was opened from (" +
                                   place.folder->path() + ", a folder of " + traces::UserName(folder.st_uid) +
                                   "'s, has taken that folder's name since)");
     // A name decided apart from case may be another now: what the set's
     // opening found at the name decided now is what counts.
-    const std::optional<traces::Identity> expected = place.name == opened.name ? opened.file : std::nullopt;
-    if (there && (!expected || traces::IdentityOf(*there) != *expected))
+    const std::optional<Which> expected = place.name == opened.name ? opened.file : std::nullopt;
+    if (there && (!expected || WhichIs(*there) != *expected))
         return Changed(named, Whose(place, *there) +
                                   " has taken this name since the set was opened, and the set is not saved over it");
     if (!there && opened.file) return Changed(named, "This file was removed since the set was opened");

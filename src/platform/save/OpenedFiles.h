@@ -20,12 +20,25 @@
 
 namespace platform {
 
+// Which file or folder: where it is (device and inode), whose it is and of
+// what kind. A number of a file that is gone may be given to a new one: the
+// new one is another user's, or another kind of file, or was made while the
+// old one still stood (a save's temporary file), so the three together
+// tell them apart.
+struct Which {
+    traces::Identity at;
+    uid_t owner = 0;
+    mode_t kind = 0;
+    bool operator==(const Which&) const = default;
+};
+Which WhichIs(const struct stat& st);
+
 // What stood at a name of a set: the folder it was reached in, the name,
 // and the file there, or none.
 struct FileAtName {
-    traces::Identity folder;
+    Which folder;
     std::string name;
-    std::optional<traces::Identity> file;
+    std::optional<Which> file;
     bool operator==(const FileAtName&) const = default;
 };
 

@@ -363,7 +363,8 @@ void StagedFiles::KeepWritten() {
         // the old file itself where its new contents went over it.
         struct stat st = staged->seen;
         if (!staged->inPlace && Files().Status(staged->tempLock, st) != 0) st = {};
-        written_.push_back({traces::IdentityOf(r.place.folder), r.place.name, traces::IdentityOf(st)});
+        written_.push_back(NoFileAt(r.place));
+        written_.back().file = WhichIs(st);
     }
 }
 
