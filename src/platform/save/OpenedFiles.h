@@ -1,7 +1,7 @@
 #pragma once
 // Which files a set's names held when the program read it or last wrote it,
 // so that a later save of the same set goes only where its load went: to
-// the same folder, and over those very files (device and inode). Whoever
+// the same folder, and over those very files (Which). Whoever
 // may rename names in the folder could otherwise swap a file of his own, or
 // another file of the user's, in between, and the save would write the
 // user's data into it, or give the new files its owner and permissions; and
