@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <variant>
 
-#include <fcntl.h>
 #include <grp.h>
 #include <unistd.h>
 

@@ -68,11 +68,4 @@ std::optional<FileProblem> ChangedSinceOpened(const Place& place, const std::str
     return std::nullopt;
 }
 
-std::optional<FileProblem> ChangedSinceOpened(const Place& place, const std::string& named, const FileAtName& opened) {
-    struct stat st {};
-    if (Files().StatusAt(place.At(), place.name, st) == 0) return ChangedSinceOpened(place, named, opened, &st);
-    if (errno != ENOENT) return ProblemOf(named, errno);
-    return ChangedSinceOpened(place, named, opened, nullptr);
-}
-
 }  // namespace platform

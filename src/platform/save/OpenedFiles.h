@@ -52,10 +52,8 @@ std::vector<FileAtName> FilesAt(std::span<const Place> places);
 // Why `place` (told as `named`) no longer holds what `opened` says stood
 // there when the set was opened: another folder took its folder's name,
 // another file (whoever's) took the file's name, or the file is gone.
-// Nothing when it holds that very file, or still none.
-std::optional<FileProblem> ChangedSinceOpened(const Place& place, const std::string& named, const FileAtName& opened);
-// The same, judged on what one look at the name found: `there` is its
-// status, nullptr where nothing stands.
+// Judged on what one look at the name found: `there` is its status, nullptr
+// where nothing stands. Nothing when it holds that very file, or still none.
 std::optional<FileProblem> ChangedSinceOpened(const Place& place, const std::string& named, const FileAtName& opened,
                                               const struct stat* there);
 

@@ -156,9 +156,7 @@ int OpenWrittenOver(const JournalEntry& e, int& error) {
     FileSystem& fs = Files();
     const Place target = e.Target();
     // Looked at first: a device or a pipe at the name is never opened.
-    struct stat named {};
-    if (fs.StatusAt(target.At(), target.name, named) != 0 || !S_ISREG(named.st_mode) || !e.oldFile ||
-        IdentityOf(named) != *e.oldFile) {
+    if (!WrittenOver(e)) {
         error = ENOENT;
         return -1;
     }
@@ -168,7 +166,7 @@ int OpenWrittenOver(const JournalEntry& e, int& error) {
         return -1;
     }
     struct stat st {};
-    error = fs.Status(fd, st) != 0 ? errno : S_ISREG(st.st_mode) && e.oldFile && IdentityOf(st) == *e.oldFile ? 0 : ENOENT;
+    error = fs.Status(fd, st) != 0 ? errno : IdentityOf(st) == *e.oldFile ? 0 : ENOENT;
     if (error == 0) return fd;
     fs.Close(fd);
     return -1;
