@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 
+#include <acl/libacl.h>
+#include <sys/acl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -760,7 +762,7 @@ TEST_F(DataFileSets, AReadOnlyFileOfTheSetIsNotReplaced) {
         ASSERT_EQ(::chmod(dir.file(name).c_str(), 0444), 0);
         const Snapshot before = Take();
         prompts.expect("file error.\n" + dir.file(name) + ": Permission denied", Buttons::Ok, Answer::Ok);
-        EXPECT_FALSE(WriteDatFile()) << name;
+        EXPECT_FALSE(WriteDatFile(SaveTarget::ChosenName)) << name;
         ExpectUnchanged(before, name);
         EXPECT_EQ(Folder(), oldFiles) << name;
         ASSERT_EQ(::chmod(dir.file(name).c_str(), 0644), 0);
@@ -784,10 +786,9 @@ TEST_F(DataFileSets, AFifoInTheSetIsRefusedWithoutWaiting) {
         // The set saved as set.dat is the one open: a save of it says that
         // the pipe took the channel file's name since.
         if (c.dataFile == std::string("set.dat")) {
-            prompts.expect("file error.\n" + dir.file(c.fifo) + ": A named pipe of " +
-                               platform::traces::UserName(::geteuid()) +
-                               "'s has taken this name since the set was opened, and the set is not saved over it; "
-                               "nothing was changed, and Save As can write the set elsewhere",
+            prompts.expect("file error.\n" + dir.file(c.fifo) +
+                               ": A named pipe has taken this name since the set was opened, and the set is not "
+                               "saved over it; nothing was changed, and Save As can write the set elsewhere",
                            Buttons::Ok, Answer::Ok);
             EXPECT_FALSE(WriteDatFile()) << c.fifo;
         }
@@ -857,7 +858,7 @@ TEST_F(DataFileSets, LongerFilesKeepWhatFollowsTheirRecords) {
     CurData.FunSet.DTMF.DTMFSelfID = "999";
     testByte = 0x22;
     const RadioData saved = CurData;
-    ASSERT_TRUE(WriteDatFile());
+    ASSERT_TRUE(WriteDatFile(SaveTarget::ChosenName));
     EXPECT_EQ(dir.read("long.dat").size(), 13116u);
     EXPECT_EQ(dir.read("long.dat").substr(13111), datTail);
     EXPECT_EQ(dir.read("long.fre").size(), 40u * 89u);
@@ -1032,13 +1033,15 @@ protected:
         dir.write("private/old/cfg.fre", "archived channels");
     }
     // Saves a set there, opens it and changes it; with `withoutChannels`,
-    // a set of no channels whose channel file is not there.
+    // a set of no channels whose channel file is not there. What the
+    // program remembers of the set is what the load read.
     void Open(bool withoutChannels = false) {
         BuildConfiguration();
         if (withoutChannels) CurData.CHCount = 0;
         DataFileName = dat;
         ASSERT_TRUE(WriteDatFile(SaveTarget::ChosenName));
         if (withoutChannels) std::filesystem::remove(fre);
+        ForgetOpenSet();
         ASSERT_TRUE(ReadDatFile(dat));
         AddChannel(30, "146.0000");
     }
@@ -1050,25 +1053,39 @@ protected:
         return all;
     }
     const std::string dat = dir.file("team/set/cfg.dat"), fre = dir.file("team/set/cfg.fre");
-    const std::string afterwards = "; nothing was changed, and Save As can write the set elsewhere";
+    const std::string afterwards =
+        ", and the set is not saved over it; nothing was changed, and Save As can write the set elsewhere";
 };
 
 // Between the load and the save, whoever may rename names in team/ puts
 // another file at a name of the set, takes one away, or puts another folder
 // (here a link of the user's own to his archive) at the folder's name; or a
-// second copy of the program saves the set. File > Save is then refused
-// before anything is written, naming the file and whose is what stands
-// there; the data stays in the program, and Save As writes it elsewhere.
-// The set's own saves go on: each time where the last one went.
+// second copy of the program saves the set, or a file is written over in
+// place or given other permissions. File > Save is then refused before
+// anything is written, naming the file and, where that changed, whose it is
+// now; the data stays in the program, and Save As writes it elsewhere. What
+// holds what the load read passes however its numbers changed: the set
+// moved away and back as copies (a stick put back), or a file the user's own
+// failed save put back as a copy where there are no hard links. The set's
+// own saves go on: each time over what the last one wrote.
 TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
     namespace fs = std::filesystem;
-    const std::string me = platform::traces::UserName(::geteuid());
     const auto swapIn = [&](const std::string& path, const std::string& bytes) {
         dir.write("team/swap", bytes);
         fs::rename(dir.file("team/swap"), path);
     };
-    const std::string taken =
-        "A file of " + me + "'s has taken this name since the set was opened, and the set is not saved over it";
+    const auto writeOver = [&](const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out) << bytes;
+    };
+    const auto copiedBack = [&] {
+        for (const std::string& path : {dat, fre}) {
+            fs::copy_file(path, path + ".away");
+            fs::remove(path);
+            fs::copy_file(path + ".away", path);
+            fs::remove(path + ".away");
+        }
+    };
+    const std::string changed = "This file has changed since the set was opened";
     struct Case {
         const char* what;
         std::function<void()> meanwhile;
@@ -1078,21 +1095,20 @@ TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
     };
     const Case cases[] = {
         {"nothing changed", [] {}, ""},
-        {"another data file in the data file's place", [&] { swapIn(dat, "someone's data"); }, taken + afterwards},
+        {"another data file in the data file's place", [&] { swapIn(dat, "someone's data"); }, changed},
         {"another file of the user's moved to the channel file's name",
-         [&] { fs::rename(dir.file("team/readme.txt"), fre); }, taken + afterwards, fre},
+         [&] { fs::rename(dir.file("team/readme.txt"), fre); }, changed, fre},
         {"a file linked at the channel file's name, where the load found none",
-         [&] { fs::create_hard_link(dir.file("team/readme.txt"), fre); }, taken + afterwards, fre, true},
-        {"the channel file removed", [&] { fs::remove(fre); }, "This file was removed since the set was opened" + afterwards,
+         [&] { fs::create_hard_link(dir.file("team/readme.txt"), fre); },
+         "A file was put at this name since the set was opened", fre, true},
+        {"the channel file removed", [&] { fs::remove(fre); }, "This file was removed since the set was opened",
          fre},
         {"a link of the user's own to another folder at the folder's name",
          [&] {
              fs::rename(dir.file("team/set"), dir.file("team/set-away"));
              fs::create_directory_symlink("../private/old", dir.file("team/set"));
          },
-         "This file stands in another folder than the one the set was opened from (" + dir.file("private/old") +
-             ", a folder of " + me + "'s, has taken that folder's name since)" + afterwards,
-         dir.file("private/old/cfg.dat")},
+         changed, dir.file("private/old/cfg.dat")},
         {"a second copy of the program saved the set",
          [&] {
              platform::StagedFiles other;
@@ -1100,7 +1116,22 @@ TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
              ASSERT_TRUE(other.Reserve(files) && other.Stage(dat, Bytes("its data")) &&
                          other.Stage(fre, Bytes("its channels")) && other.Commit());
          },
-         taken + afterwards},
+         changed},
+        {"the data file written over in place", [&] { writeOver(dat, "V200 an older copy"); }, changed},
+        {"the channel file opened to anyone", [&] { fs::permissions(fre, fs::perms::all); }, changed, fre},
+        {"the set moved away and back as copies", copiedBack, ""},
+        {"the user's own save failed after a rename and was undone without hard links",
+         [&] {
+             FaultyFileSystem seam;
+             seam.NoHardLinks();
+             seam.beforeStep = [&](int n) {
+                 if (seam.log.back().find(": rename ") != std::string::npos && seam.log.back().ends_with("-> " + dat))
+                     seam.FailStep(n);
+             };
+             prompts.expectAny(Answer::Ok);
+             EXPECT_FALSE(WriteDatFile());
+         },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1120,8 +1151,8 @@ TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
         }
         const FolderContents before = Everything();
         const Snapshot data = Take();
-        prompts.expect("file error.\n" + (c.named.empty() ? dat : c.named) + ": " + c.refused, Buttons::Ok,
-                       Answer::Ok);
+        prompts.expect("file error.\n" + (c.named.empty() ? dat : c.named) + ": " + c.refused + afterwards,
+                       Buttons::Ok, Answer::Ok);
         EXPECT_FALSE(WriteDatFile());
         EXPECT_EQ(Everything(), before);
         ExpectUnchanged(data, c.what);
@@ -1133,51 +1164,111 @@ TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
         EXPECT_EQ(Everything(), before);
     }
 
-    // The number of a file that is gone may go to a new one: another user's
-    // file under the data file's old number is another file all the same.
+    // What a save wrote is what the next save expects: a change after it
+    // refuses that one. Another user's file with the very same bytes and
+    // permissions is another file all the same.
     std::filesystem::remove_all(dir.file("team/set"));
     std::filesystem::create_directories(dir.file("team/set"));
     Open();
+    ASSERT_TRUE(WriteDatFile());
+    writeOver(fre, "channels of another program");
+    prompts.expect("file error.\n" + fre + ": " + changed + afterwards, Buttons::Ok, Answer::Ok);
+    EXPECT_FALSE(WriteDatFile());
+    Open();
     FaultyFileSystem seam;
     seam.ForeignOwner("/team/set/cfg.dat");
-    prompts.expect("file error.\n" + dat + ": A file of " + platform::traces::UserName(::geteuid() + 1) +
-                       "'s has taken this name since the set was opened, and the set is not saved over it" + afterwards,
+    prompts.expect("file error.\n" + dat + ": " + changed + " (it is now " +
+                       platform::traces::UserName(::geteuid() + 1) + "'s)" + afterwards,
                    Buttons::Ok, Answer::Ok);
     EXPECT_FALSE(WriteDatFile());
 }
 
-// Another user's data file (anyone's to write) put in the place of the
-// user's: the user's save, and his save under sudo, neither write into it
-// nor give the set its owner or permissions: both are refused, naming him.
-TEST_F(OpenedSets, AnotherUsersFileInTheSetsPlaceGetsNothingOfIt_NeedsRoot) {
+// Another user puts a data file of his own in the place of the user's
+// (open to anyone; open to himself by its access control list and readable
+// by all; or private to him, which the superuser reads all the same under
+// sudo), before the user opens his set or while it is open. The user's
+// save, as himself or under sudo, gives neither the user's channel file
+// the other user's permissions or list nor the data file the user's data:
+// File > Save and Save As over the set are refused before anything is
+// written, naming each file and whose it is.
+TEST_F(OpenedSets, AnotherUsersFileInTheSetLendsItsPermissionsToNoOther_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to plant another user's file";
     constexpr uid_t kTheirs = 65534, kUser = 65533;
-    // A folder of the team's that the user under sudo may write too, apart
-    // from the program's own.
-    const platform::ScopedProgramFolder program(dir.file("program"));
-    for (const bool sudo : {false, true}) {
-        SCOPED_TRACE(sudo ? "under sudo" : "as the superuser");
-        std::filesystem::remove_all(dir.file("team/set"));
-        std::filesystem::create_directories(dir.file("team/set"));
-        ASSERT_EQ(::chmod(dir.file("team/set").c_str(), 0777), 0);
-        Open();
-        dir.write("team/theirs", "their data");
-        ASSERT_EQ(::chown(dir.file("team/theirs").c_str(), kTheirs, kTheirs), 0);
-        ASSERT_EQ(::chmod(dir.file("team/theirs").c_str(), 0666), 0);
-        std::filesystem::rename(dir.file("team/theirs"), dat);
-        const FolderContents before = Everything();
-        const ScopedSudo acting(sudo ? std::optional<uid_t>(kUser) : std::nullopt);
-        prompts.expect("file error.\n" + dat + ": A file of " + platform::traces::UserName(kTheirs) +
-                           "'s has taken this name since the set was opened, and the set is not saved over it" +
-                           afterwards,
-                       Buttons::Ok, Answer::Ok);
-        EXPECT_FALSE(WriteDatFile());
-        EXPECT_EQ(Everything(), before);
-        struct stat st {};
-        ASSERT_EQ(::stat(dat.c_str(), &st), 0);
-        EXPECT_EQ(st.st_uid, kTheirs);
-        EXPECT_EQ(st.st_mode & 07777, 0666u);
-    }
+    const std::string theirs = platform::traces::UserName(kTheirs);
+    struct Planted {
+        const char* what;
+        mode_t mode;
+        const char* list;  // none where null
+    };
+    const Planted planted[] = {
+        {"open to anyone", 0666, nullptr},
+        {"open to him by its list", 0664, "user::rw-,user:65534:rw-,group::rw-,mask::rw-,other::r--"},
+        {"private to him", 0600, nullptr},
+    };
+    for (const bool sudo : {false, true})
+        for (const bool whileOpen : {false, true})
+            for (const Planted& p : planted) {
+                SCOPED_TRACE(std::string(p.what) + (whileOpen ? ", put there while the set is open" : "") +
+                             (sudo ? ", under sudo" : ""));
+                const uid_t user = sudo ? kUser : ::geteuid();
+                std::filesystem::remove_all(dir.file("team/set"));
+                std::filesystem::create_directories(dir.file("team/set"));
+                ASSERT_EQ(::chmod(dir.file("team/set").c_str(), 0777), 0);
+                const auto plant = [&] {
+                    // A data file of his own: the user's, copied.
+                    dir.write("team/theirs", dir.read("team/set/cfg.dat"));
+                    ASSERT_EQ(::chown(dir.file("team/theirs").c_str(), kTheirs, kTheirs), 0);
+                    ASSERT_EQ(::chmod(dir.file("team/theirs").c_str(), p.mode), 0);
+                    if (p.list) {
+                        acl_t acl = ::acl_from_text(p.list);
+                        const int listed = ::acl_set_file(dir.file("team/theirs").c_str(), ACL_TYPE_ACCESS, acl);
+                        ::acl_free(acl);
+                        if (listed != 0) GTEST_SKIP() << "the file system here keeps no access control lists";
+                    }
+                    std::filesystem::rename(dir.file("team/theirs"), dat);
+                };
+                Open();
+                for (const std::string& path : {dat, fre}) {
+                    ASSERT_EQ(::chown(path.c_str(), user, user), 0);
+                    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+                }
+                if (!whileOpen) {
+                    plant();
+                    ASSERT_TRUE(ReadDatFile(dat));
+                    AddChannel(30, "146.0000");
+                }
+                const ScopedSudo acting(sudo ? std::optional<uid_t>(kUser) : std::nullopt);
+                const FolderContents before = Everything();
+                const std::string mixed = "file error.\n" + dat + ": The files of this set belong to more than one " +
+                                          "user (cfg.dat is " + theirs + "'s, cfg.fre is " +
+                                          platform::traces::UserName(user) +
+                                          "'s), and it is not saved over; nothing was changed";
+                if (whileOpen) {
+                    plant();
+                    prompts.expect("file error.\n" + dat + ": This file has changed since the set was opened (it is now " +
+                                       theirs + "'s)" + afterwards,
+                                   Buttons::Ok, Answer::Ok);
+                    EXPECT_FALSE(WriteDatFile());
+                    prompts.expect(mixed, Buttons::Ok, Answer::Ok);
+                    EXPECT_FALSE(WriteDatFile(SaveTarget::ChosenName));
+                } else {
+                    prompts.expect(mixed, Buttons::Ok, Answer::Ok);
+                    EXPECT_FALSE(WriteDatFile());
+                }
+                EXPECT_EQ(Everything(), before);
+                struct stat st {};
+                ASSERT_EQ(::stat(fre.c_str(), &st), 0);
+                EXPECT_EQ(st.st_uid, user);
+                EXPECT_EQ(st.st_mode & 07777, 0600u);
+                acl_t list = ::acl_get_file(fre.c_str(), ACL_TYPE_ACCESS);
+                char* text = list ? ::acl_to_any_text(list, nullptr, ',', 0) : nullptr;
+                EXPECT_EQ(std::string(text ? text : ""), "user::rw-,group::---,other::---");
+                ::acl_free(text);
+                ::acl_free(list);
+                ASSERT_EQ(::stat(dat.c_str(), &st), 0);
+                EXPECT_EQ(st.st_uid, kTheirs);
+                EXPECT_EQ(st.st_mode & 07777, p.mode);
+            }
 }
 
 // A second copy of the program saves the open set meanwhile and is killed
@@ -1214,9 +1305,7 @@ TEST_F(OpenedSets, ASecondCopysSaveIsNeverSilentlyOverwritten) {
         }
         const bool committed = n >= commit;
         if (committed)
-            prompts.expect("file error.\n" + dat + ": A file of " + platform::traces::UserName(::geteuid()) +
-                               "'s has taken this name since the set was opened, and the set is not saved over it" +
-                               afterwards,
+            prompts.expect("file error.\n" + dat + ": This file has changed since the set was opened" + afterwards,
                            Buttons::Ok, Answer::Ok);
         EXPECT_EQ(WriteDatFile(), !committed);
         if (committed) EXPECT_EQ(dir.read("team/set/cfg.dat"), "its data");

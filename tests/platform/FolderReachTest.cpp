@@ -59,8 +59,12 @@ std::string JournalIn(const std::string& folder) {
 }
 
 // What a load or save of the set is told of another user's save of it that
-// was cut short: the set named by its own files, the journal not quoted.
-std::string CutShortBy(const std::string& user) {
+// was cut short: the set named by its own files, the journal not quoted;
+// where he may not write its folder `folder`, that he may not.
+std::string CutShortBy(const std::string& user, const std::string& folder = "") {
+    if (!folder.empty())
+        return ": A save of a.fre, a.ted, a.dat by " + user + " was cut short, and " + user + " may not write in " +
+               folder + " now: once he may, it is finished by his program opening the file";
     return ": A save of a.fre, a.ted, a.dat by " + user + " was cut short; only " + user +
            " can finish it, by opening the file in this program";
 }
@@ -111,7 +115,7 @@ TEST(FolderReach, ALoadThatCannotListItsFolderNeverReadsASetHalfSaved) {
         seam.Unlistable(dir.path());
         seam.ForeignOwner(".jnl");
         EXPECT_EQ(set.Load(),
-                  "refused: " + dir.file(journal) + CutShortBy(platform::traces::UserName(::geteuid() + 1)));
+                  "refused: " + dir.file(journal) + CutShortBy(platform::traces::UserName(::geteuid() + 1), dir.path()));
         // The markers are all that lead to the journal here: one that is
         // there but cannot be opened may hide it, and is no marker missing.
         seam.Heal();
@@ -653,15 +657,17 @@ TEST(FolderReach, OnAMountThatShowsEveryFileWithItsModeASaveKilledAtAnyStepIsFin
         const char* what;
         int chmodError;
         bool hardLinks;
+        mode_t mode = 0777;  // every file's
     };
     const Case cases[] = {
         {"refusing a change of mode, without hard links", EPERM, false},
         {"ignoring a change of mode, without hard links", 0, false},
         {"ignoring a change of mode, with hard links", 0, true},
+        {"showing every file to its group alone, ignoring a change of mode", 0, false, 0770},
     };
     for (const Case& c : cases) {
         const std::function<void(FaultyFileSystem&)> mount = [&](FaultyFileSystem& faults) {
-            faults.MountMode(0777, c.chmodError);
+            faults.MountMode(c.mode, c.chmodError);
             if (!c.hardLinks) faults.NoHardLinks();
         };
         for (int n = 1;; ++n) {
@@ -720,11 +726,10 @@ struct AnotherUsersFolder : FaultyFileSystem {
     std::string folder;
 };
 
-// The same rule where the folder only looks shared: a save of a set whose
-// first file is another user's is refused before any step, whatever the
-// file's permissions let, and the same save goes through where the folder
-// is not shared. The superuser, whom the rule lets replace any file, runs it
-// as nobody.
+// The same rule where the folder only looks shared: a save of another
+// user's set is refused before any step, whatever the files' permissions
+// let, and the same save goes through where the folder is not shared. The
+// superuser, whom the rule lets replace any file, runs it as nobody.
 TEST(FolderReach, ASaveOfAnotherUsersFileInASharedFolderIsRefusedBeforeAnyStep) {
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
@@ -737,7 +742,7 @@ TEST(FolderReach, ASaveOfAnotherUsersFileInASharedFolderIsRefusedBeforeAnyStep) 
     ChildProcess saving([&](int shared, ChildProcess::Parent&) -> std::string {
         if (::geteuid() == 0 && !BecomeNobody()) return "still the superuser";
         AnotherUsersFolder seam(fs::canonical(set.folder).string());
-        seam.ForeignOwner("a.fre");
+        seam.ForeignOwner("/set/a.");
         if (shared) seam.Sticky(fs::canonical(set.folder).string());
         const std::string saved = set.Save('n');
         // Refused before it changed anything: a close is all it did.

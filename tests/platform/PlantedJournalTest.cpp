@@ -25,6 +25,7 @@
 #include "ChildProcess.h"
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
+#include "SavedSet.h"
 #include "TempDir.h"
 #include "platform/save/Ownership.h"
 #include "platform/save/SaveRecovery.h"
@@ -90,6 +91,13 @@ std::string IdentityOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return "0:0";
     return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+// Why another user's save cut short in `folder`, which he may not write, is
+// not finished: by his program alone, once he may.
+std::string MayNotWriteIn(const std::string& set, const std::string& him, const std::string& folder) {
+    return "A save of " + set + " by " + him + " was cut short, and " + him + " may not write in " + folder +
+           " now: once he may, it is finished by his program opening the file";
 }
 
 std::string Print(const std::string& bytes) {
@@ -354,8 +362,7 @@ TEST(PlantedJournal, OneItsOwnSaveCouldNotHaveWrittenChangesNoFile) {
                                Print("x"))})}},
               MarkersOf(".kq-1-3.jnl", {"cfg.dat"})),
          {".kq-1-3.jnl", MarkerName("cfg.dat")},
-         "A save of cfg.dat by " + bob + " was cut short; only " + bob +
-             " can finish it, by opening the file in this program"},
+         "A save of cfg.dat by " + bob + " was cut short, and " + bob + " may not write in "},
         // A link at a journal's name is read as if its names were counted
         // from the link's folder: a file put at the backup name it names
         // would be renamed over the data file. Nothing but a file at a
@@ -484,9 +491,6 @@ TEST(PlantedJournal, OneItsOwnSaveCouldNotHaveWrittenChangesNoFile) {
         } else {
             EXPECT_EQ(loaded, "data;channels;") << c.what;
         }
-        EXPECT_EQ(folder.Everything(), before) << c.what;
-        // Nor does a recovery of either folder.
-        for (const char* each : {"set", "other"}) platform::RecoverInterruptedSaves(folder.dir.file(each));
         EXPECT_EQ(folder.Everything(), before) << c.what;
         if (!c.unread.empty()) EXPECT_EQ(seam.ReadsOf(c.unread), 0) << c.what;
         if (c.saves) {
@@ -771,9 +775,8 @@ TEST(PlantedJournal, AnotherUsersCutShortSaveIsNamedAndBlocksOnlyItsFiles) {
     seam.ForeignOwner(marker);
     EXPECT_EQ(folder.Load(), "data;channels;");
     const std::string bob = platform::traces::UserName(::geteuid() + 1);
-    EXPECT_EQ(folder.Load({"notes.txt"}), "refused: " + folder.dir.file("set/" + journal) + ": A save of notes.txt by " +
-                                              bob + " was cut short; only " + bob +
-                                              " can finish it, by opening the file in this program");
+    EXPECT_EQ(folder.Load({"notes.txt"}), "refused: " + folder.dir.file("set/" + journal) + ": " +
+                                              MayNotWriteIn("notes.txt", bob, folder.dir.file("set")));
     EXPECT_EQ(folder.Everything(), before);
 
     // Its own user finishes it: the new file it left goes, and its marker.
@@ -824,10 +827,14 @@ TEST(PlantedJournal, AnotherUsersStepIsJudgedOnTheFileItActsOn) {
         EXPECT_EQ(folder.Load(), "data;channels;") << c.what;
         if (!c.bringsThemBack && fs::exists(away)) fs::rename(away, notes);
         seam.beforeOpen = {};
-        EXPECT_EQ(folder.Load({"notes.txt"}), "refused: " + folder.dir.file("set/.kq-1-3.jnl") + ": A save of notes.txt by " +
-                                                  bob + " was cut short; only " + bob +
-                                                  " can finish it, by opening the file in this program")
-            << c.what;
+        // A step another of his brings a file to cannot be judged before
+        // any is taken; a file he may not write is not written over.
+        const std::string why = c.bringsThemBack ? "A save of notes.txt by " + bob + " was cut short; only " + bob +
+                                                       " can finish it, by opening the file in this program"
+                                                 : "A save of notes.txt by " + bob + " was cut short, and " + bob +
+                                                       " may not write notes.txt now: once he may, it is finished by "
+                                                       "his program opening the file";
+        EXPECT_EQ(folder.Load({"notes.txt"}), "refused: " + folder.dir.file("set/.kq-1-3.jnl") + ": " + why) << c.what;
         EXPECT_EQ(folder.dir.read(c.bringsThemBack ? "set/.kq-1-7.bak" : "set/notes.txt"), "keep me") << c.what;
         EXPECT_EQ(IdentityOf(c.bringsThemBack ? away : notes), notesAt) << c.what;
         EXPECT_EQ(folder.dir.read("set/.kq-1-2.bak"), "his text") << c.what;
@@ -836,10 +843,11 @@ TEST(PlantedJournal, AnotherUsersStepIsJudgedOnTheFileItActsOn) {
 
 // Whether the writer of another user's journal could have written the file
 // its roll-back writes over is judged as the system judges him, access
-// control list and all: a named entry of his the mask narrows, a named
-// entry that refuses him while his group may write, and a group entry that
-// refuses him while others may write each keep his text off the user's
-// notes; an entry that lets him write lets his save be undone.
+// control list and all: a named entry of his the mask narrows, the entry of
+// the file's own group (his) the mask narrows, a named entry that refuses
+// him while his group may write, and a group entry that refuses him while
+// others may write each keep his text off the user's notes; an entry that
+// lets him write lets his save be undone.
 TEST(PlantedJournal, AnotherUsersJournalWritesOnlyWhereHisEntriesLetHim_NeedsLists) {
     const uid_t writer = ::geteuid() + 1;
     std::string name;
@@ -852,9 +860,12 @@ TEST(PlantedJournal, AnotherUsersJournalWritesOnlyWhereHisEntriesLetHim_NeedsLis
         std::string list;
         mode_t mode = 0;  // a mode set after the list, which narrows its mask
         bool undone = false;
+        bool hisGroupsFile = false;  // the notes are of his group
     };
     const Case cases[] = {
         {"his entry, narrowed by the mask of mode 640", "u::rw-,u:" + him + ":rw-,g::r--,m::rw-,o::r--", 0640},
+        {"the entry of the file's group, his, narrowed by the mask of mode 640", "u::rw-,g::rw-,g:0:r--,m::rw-,o::r--",
+         0640, false, true},
         {"his entry refuses him, his group's lets him", "u::rw-,u:" + him + ":r--,g::r--,g:" + his + ":rw-,m::rw-,o::r--"},
         {"his group's refuses him, the others' lets them", "u::rw-,g::r--,g:" + his + ":r--,m::rw-,o::rw-"},
         {"his entry lets him", "u::rw-,u:" + him + ":rw-,g::r--,m::rw-,o::r--", 0, true},
@@ -868,6 +879,7 @@ TEST(PlantedJournal, AnotherUsersJournalWritesOnlyWhereHisEntriesLetHim_NeedsLis
         const bool listed = ::acl_set_file(notes.c_str(), ACL_TYPE_ACCESS, acl) == 0;
         ::acl_free(acl);
         if (!listed) GTEST_SKIP() << "the file system here keeps no access control lists";
+        if (c.hisGroupsFile) ASSERT_EQ(::chown(notes.c_str(), static_cast<uid_t>(-1), group), 0);
         if (c.mode) ASSERT_EQ(::chmod(notes.c_str(), c.mode), 0);
         const FolderContents before = folder.Everything();
         FaultyFileSystem seam;
@@ -904,8 +916,8 @@ TEST(PlantedJournal, AMessageNamesAFewFilesOfALongJournal) {
     FaultyFileSystem seam;
     seam.ForeignOwner(journal);
     const std::string bob = platform::traces::UserName(::geteuid() + 1);
-    EXPECT_EQ(folder.Load(), "refused: " + folder.dir.file("set/" + journal) + ": A save of cfg.dat by " + bob +
-                                 " was cut short; only " + bob + " can finish it, by opening the file in this program");
+    EXPECT_EQ(folder.Load(), "refused: " + folder.dir.file("set/" + journal) + ": " +
+                                 MayNotWriteIn("cfg.dat", bob, folder.dir.file("set")));
 }
 
 // A journal's file outside its folder is carried out by a load of a set
@@ -924,10 +936,10 @@ TEST(PlantedJournal, AFileOutsideItsFolderIsFinishedByTheSetLinkedToIt) {
     folder.dir.write("set/.kq-1-4.jnl", journal);
     const std::string marker = "other/" + MarkerName("cfg.fre");
     folder.dir.write(marker, Marker("../set/.kq-1-4.jnl", "cfg.fre"));
-    // Recovering either folder by itself leaves it, marker and all: its
-    // journal stands elsewhere, yet stands.
-    for (const char* each : {"set", "other"}) {
-        platform::RecoverInterruptedSaves(folder.dir.file(each));
+    // A save of a set that does not resolve to it leaves it, marker and
+    // all: its journal stands elsewhere, yet stands.
+    for (const char* each : {"set/notes.txt", "other/notes.txt"}) {
+        FinishSavesOf({folder.dir.file(each)});
         EXPECT_EQ(folder.dir.read("other/cfg.fre"), "new channels") << each;
         EXPECT_EQ(folder.dir.read("set/.kq-1-4.jnl"), journal) << each;
         EXPECT_EQ(folder.dir.read(marker), Marker("../set/.kq-1-4.jnl", "cfg.fre")) << each;
@@ -1017,6 +1029,42 @@ TEST(PlantedJournal, WhatChangesBetweenALookAndTheOpenThatFollowsIsNotTakenForWh
     opened.Close();
 }
 
+// A roll-back that writes the old contents back over a file its save wrote
+// over judges the file it opens for the write, and writes through that very
+// file: another file swapped in as it is opened (here one holding the same
+// new contents) is neither judged in its place nor written over.
+TEST(PlantedJournal, ARollBackWritesOverOnlyTheFileItJudged) {
+    const std::string journal = ".kq-1-3.jnl";
+    PlantedFolder folder(With({{"set/notes.txt", "new notes"},
+                               {"set/copy.txt", "new notes"},
+                               {"set/.kq-1-1.tmp", "new notes"},
+                               {"set/.kq-1-2.bak", "old notes"}},
+                              MarkersOf(journal, {"notes.txt"})));
+    const std::string notes = folder.dir.file("set/notes.txt");
+    folder.dir.write("set/" + journal,
+                     WrittenOverJournal({WrittenOver(Entry(true, "notes.txt", ".kq-1-1.tmp", ".kq-1-2.bak",
+                                                           Print("old notes"), Print("new notes")),
+                                                     IdentityOf(notes))}));
+    {
+        FaultyFileSystem swapping;
+        bool swapped = false;
+        // At the open to write it, just after the look at the name.
+        swapping.beforeStep = [&](int) {
+            if (swapped || !swapping.log.back().ends_with(": open " + notes)) return;
+            swapped = true;
+            fs::rename(notes, folder.dir.file("set/away.txt"));
+            fs::rename(folder.dir.file("set/copy.txt"), notes);
+        };
+        const std::string loaded = folder.Load({"notes.txt"});
+        EXPECT_NE(loaded.find("another file took its name as it was opened"), std::string::npos) << loaded;
+        ASSERT_TRUE(swapped);
+    }
+    EXPECT_EQ(folder.dir.read("set/notes.txt"), "new notes") << "the file swapped in";
+    EXPECT_EQ(folder.dir.read("set/away.txt"), "new notes");
+    // Undisturbed, the next load puts the old contents back.
+    EXPECT_EQ(folder.Load({"notes.txt"}), "old notes;");
+}
+
 // A marker that leads to a journal standing stays until that journal is
 // carried out, whichever other journal of its file is carried out first.
 TEST(PlantedMarker, AMarkerStaysWhileTheJournalItNamesStands) {
@@ -1101,8 +1149,7 @@ TEST(PlantedMarker, WhatStandsInAMarkersWayIsNamedAtOnce) {
         {"another user's marker leading nowhere, in a folder not shared", {leadingNowhere}, "", {marker}},
         {"another user's marker of a journal that stands",
          {foreignJournal, {at, Marker(".kq-1-1.jnl", "cfg.dat")}},
-         "A save of cfg.dat by " + bob + " was cut short; only " + bob +
-             " can finish it, by opening the file in this program",
+         MayNotWriteIn("cfg.dat", bob, "<set>"),
          {marker, ".kq-1-1.jok"}},
         {"this user's marker leading nowhere", {leadingNowhere}, ""},
         // A superuser's save cut short where a marker is created in place
@@ -1140,7 +1187,10 @@ TEST(PlantedMarker, WhatStandsInAMarkersWayIsNamedAtOnce) {
             EXPECT_TRUE(NoTemporaryFiles(folder.dir.file("set"))) << c.what;
             continue;
         }
-        EXPECT_EQ(saved, folder.dir.file(at) + ": " + c.says) << c.what;
+        std::string says = c.says;
+        if (const auto set = says.find("<set>"); set != std::string::npos)
+            says.replace(set, 5, folder.dir.file("set"));
+        EXPECT_EQ(saved, folder.dir.file(at) + ": " + says) << c.what;
         EXPECT_EQ(folder.Everything(), before) << c.what;
         FaultyFileSystem seam;
         as(seam);

@@ -147,7 +147,7 @@ TEST(SaveRecovery, ASaveWaitsWhileAnotherProcessRecoversADeadSaveAndIsNotUndoneB
             parent.Send("recovering");
             parent.Receive();
         };
-        const auto problem = platform::RecoverInterruptedSaves(set.folder);
+        const auto problem = FinishSavesOf(set.Paths());
         return problem ? problem->Text() : "";
     });
     ChildProcess saver([&](int, ChildProcess::Parent& parent) { return SaveSayingWhenItWaits(set, 'b', parent); });

@@ -6,6 +6,8 @@
 // saves all the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -84,6 +86,23 @@ void Own(const std::string& path, const Whose& w) {
     ASSERT_EQ(::chmod(path.c_str(), w.mode), 0) << path;
 }
 
+// The access control list of a file, as text; "" where it has none.
+std::string AccessListOf(const std::string& path) {
+    acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    if (!acl) return "";
+    char* text = ::acl_to_any_text(acl, nullptr, ',', 0);
+    std::string out = text ? text : "";
+    ::acl_free(text);
+    ::acl_free(acl);
+    return out;
+}
+
+std::string AttributeOf(const std::string& path, const char* name) {
+    char value[64] = {};
+    const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
+    return n < 0 ? "" : std::string(value, static_cast<std::size_t>(n));
+}
+
 // The superuser saves a user's set in the user's folder, whatever their
 // permissions: every file stays the user's, with its group and mode, and the
 // user saves it again.
@@ -159,40 +178,54 @@ TEST(SaveOwnership, TheTracesOfASaveBelongToTheSetsOwnerWhoFinishesItCutShort) {
 }
 
 // Under sudo the superuser saves for the user who ran it, and only what he
-// could change himself: a set in a folder he may not write is refused
-// before anything is written, saying so, and another user's set in a shared
-// folder is refused for the reason his own run gives, the folder's rule,
-// naming the set's owner; a login as the superuser saves it, and so does a
-// run under sudo of the program's own files beside it.
+// could change himself, leaving every file as his own run would: a set in a
+// folder he may not write is refused before anything is written, saying
+// so, and so is a set whose files he may not write, or one of another
+// user's missing a file he could not make that user's; another user's set
+// in a shared folder is refused for the reason his own run gives, the
+// folder's rule, naming the set's owner. His own set, and another user's
+// whose files he may write, are saved, each file staying its owner's; a
+// login as the superuser saves root's set, and so does a run under sudo of
+// the program's own files beside it.
 TEST(SaveOwnership, UnderSudoASaveChangesOnlyWhatTheUserWhoRanItCould_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to run as under sudo";
     TempDir dir;
     const SetOfFiles set = SetInFolder(dir, "roots");
     constexpr uid_t kUser = 65533;
     const std::string user = platform::traces::UserName(kUser), theirs = platform::traces::UserName(kNobody);
+    const std::string forHim =
+        " (the program runs as the superuser for " + user + ", and saves only what he could change himself)";
     struct Case {
         const char* what;
         bool sudo;
         mode_t folderMode;  // of root's folder
         bool program;       // the folder is the program's own
         std::string says;   // "" when it saves
-        bool anothersSet = false;  // the files are nobody's, and anyone may write them
+        std::optional<Whose> files = std::nullopt;  // whose the files are: root's, 0644, where not given
+        const char* missing = nullptr;              // a file of the set that is not there
     };
     const Case cases[] = {
-        {"under sudo, in a folder of root's he may not write", true, 0755, false,
-         "Permission denied (the program runs as the superuser for " + user +
-             ", and saves only what he could change himself)"},
-        {"under sudo, in a folder anyone may write", true, 0777, false, ""},
+        {"under sudo, in a folder of root's he may not write", true, 0755, false, "Permission denied" + forHim},
+        {"under sudo, his set in a folder anyone may write", true, 0777, false, "", Whose{kUser, kUser, 0644}},
+        {"under sudo, root's set in a folder anyone may write", true, 0777, false,
+         "Permission denied (the file belongs to root)" + forHim},
+        {"under sudo, another user's set he may write", true, 0777, false, "", Whose{kNobody, kNoGroup, 0666}},
+        {"under sudo, another user's set missing a file", true, 0777, false,
+         "The set belongs to " + theirs + ", and this save cannot make a file new to it his; only " + theirs +
+             " can save it while this file is missing, so nothing was changed",
+         Whose{kNobody, kNoGroup, 0666}, "a.fre"},
         {"under sudo, another user's set in a shared folder", true, 01777, false,
-         "This shared folder lets only the file's owner (" + theirs + ") replace it (Operation not permitted)", true},
+         "This shared folder lets only the file's owner (" + theirs + ") replace it (Operation not permitted)",
+         Whose{kNobody, kNoGroup, 0666}},
         {"a login as the superuser", false, 0755, false, ""},
         {"under sudo, the program's own files", true, 0755, true, ""},
     };
     for (const Case& c : cases) {
         set.Reset('o');
         Own(set.folder, {0, 0, c.folderMode});
-        if (c.anothersSet)
-            for (const std::string& path : set.Paths()) Own(path, {kNobody, kNoGroup, 0666});
+        if (c.files)
+            for (const std::string& path : set.Paths()) Own(path, *c.files);
+        if (c.missing) fs::remove(set.folder + "/" + c.missing);
         const FolderContents before = Contents(set.folder);
         const platform::ScopedProgramFolder program(c.program ? set.folder : dir.file("program"));
         const ScopedSudo sudo(c.sudo ? std::optional<uid_t>(kUser) : std::nullopt);
@@ -200,6 +233,8 @@ TEST(SaveOwnership, UnderSudoASaveChangesOnlyWhatTheUserWhoRanItCould_NeedsRoot)
         if (c.says.empty()) {
             EXPECT_EQ(saved, "") << c.what;
             EXPECT_EQ(set.Load(), set.Loaded('n')) << c.what;
+            for (const std::string& path : set.Paths())
+                EXPECT_EQ(Text(WhoseIs(path)), Text(c.files.value_or(Whose{0, 0, 0644}))) << c.what << ": " << path;
             continue;
         }
         EXPECT_EQ(saved, set.Paths()[0] + ": " + c.says) << c.what;
@@ -217,11 +252,13 @@ struct Umask {
 // What the superuser makes is made for whom the program acts. Under sudo a
 // new set is the user's who ran it (with the folder's group where the
 // folder hands its group down, as his own file would get it), in whoever's
-// folder it stands; a file of another user's at a name of the set lends it
-// nothing. A login as the superuser makes his own. The program's own
-// settings files new to its folder (a first start under sudo) take the
-// folder's owner and group either way; in the superuser's own folder they
-// stay his, and a file that exists keeps whose it is.
+// folder it stands. A file new to another user's set is that user's, with
+// his group, as the superuser's own run makes it; under sudo for someone
+// else it is refused, as his own run would be. A set whose files are not
+// one user's is saved by neither. A login as the superuser makes his own.
+// The program's own settings files new to its folder (a first start under
+// sudo) take the folder's owner and group either way; in the superuser's
+// own folder they stay his, and a file that exists keeps whose it is.
 TEST(SaveOwnership, WhatTheSuperuserMakesIsTheUsersItActsFor_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to make files in another user's folder";
     TempDir dir;
@@ -232,14 +269,15 @@ TEST(SaveOwnership, WhatTheSuperuserMakesIsTheUsersItActsFor_NeedsRoot) {
     constexpr gid_t kUsersGroup = 65533;
     const Whose folderOwner{kNobody, kNoGroup, 0};
     const auto bytes = Bytes("0123");
+    using Made = std::vector<std::pair<std::string, Whose>>;  // in home/, with owner, group and (where not 0) mode
     struct Case {
         const char* what;
         bool sudo;
         std::function<bool()> make;
-        std::vector<std::string> made;  // the files made, in home/
-        Whose whose;                    // their owner, group and (where not 0) mode
+        Made made;
         mode_t folderMode = 0777;
         bool program = false;  // home/ is the program's folder
+        bool saves = true;
     };
     const auto save = [&](std::vector<std::string> names) {
         platform::StagedFiles files;
@@ -252,50 +290,58 @@ TEST(SaveOwnership, WhatTheSuperuserMakesIsTheUsersItActsFor_NeedsRoot) {
     const auto settings = [&](bool sudo) {
         const char* what = sudo ? "settings files, under sudo" : "settings files";
         return std::vector<Case>{
-            {what, sudo, [&] { return !platform::ReplaceFile(home + "/Setting.ini", {}); }, {"Setting.ini"},
-             folderOwner, 0755, true},
-            {what, sudo, [&] { return !platform::WriteFileHead(home + "/BatchFun.ini", bytes); }, {"BatchFun.ini"},
-             folderOwner, 0755, true},
+            {what, sudo, [&] { return !platform::ReplaceFile(home + "/Setting.ini", {}); },
+             {{"Setting.ini", folderOwner}}, 0755, true},
+            {what, sudo, [&] { return !platform::WriteFileHead(home + "/BatchFun.ini", bytes); },
+             {{"BatchFun.ini", folderOwner}}, 0755, true},
             {what, sudo,
              [&] {
                  fs::create_directory(home + "/language");
                  Own(home + "/language", {kNobody, kNoGroup, 0755});
                  return platform::WriteProfileString("language", "comPort", "3", home + "/language/mysetup.ini");
              },
-             {"language/mysetup.ini"}, folderOwner, 0755, true},
+             {{"language/mysetup.ini", folderOwner}}, 0755, true},
         };
     };
+    // Nobody's channel file, of the radio group; its data file missing.
+    const Whose channels{kNobody, kRadioGroup, 0640};
     const auto withCompanion = [&](std::vector<std::string> names) {
         const std::string fre = home + "/cfg.fre";
         ::close(::creat(fre.c_str(), 0600));
-        Own(fre, {kNobody, kRadioGroup, 0640});
+        Own(fre, channels);
         return save(std::move(names));
     };
-    // The user's data file, and another user's file at its channel file's name.
+    // Nobody's data file, and another user's file at its channel file's name.
+    const Whose data{kNobody, kNoGroup, 0600}, planted{65532, 65532, 0666};
     const auto besidePlanted = [&] {
         const std::string dat = home + "/cfg.dat", fre = home + "/cfg.fre";
         ::close(::creat(dat.c_str(), 0600));
-        Own(dat, {kNobody, kNoGroup, 0600});
+        Own(dat, data);
         ::close(::creat(fre.c_str(), 0666));
-        Own(fre, {65532, 65532, 0666});
+        Own(fre, planted);
         return save({"cfg.dat", "cfg.fre"});
     };
     std::vector<Case> cases = settings(false);
     for (Case& c : settings(true)) cases.push_back(std::move(c));
+    const auto newSet = [&] { return save({"new.dat", "new.fre"}); };
+    const auto both = [](const Whose& w) { return Made{{"new.dat", w}, {"new.fre", w}}; };
     const Case sets[] = {
-        {"a new set", false, [&] { return save({"new.dat", "new.fre"}); }, {"new.dat", "new.fre"}, {0, 0, 0}},
-        {"a new set, under sudo", true, [&] { return save({"new.dat", "new.fre"}); }, {"new.dat", "new.fre"},
-         {kUser, kUsersGroup, 0}},
-        {"a new set, under sudo, in a folder that hands down its group", true,
-         [&] { return save({"new.dat", "new.fre"}); }, {"new.dat", "new.fre"}, {kUser, kRadioGroup, 0}, 02777},
+        {"a new set", false, newSet, both({0, 0, 0})},
+        {"a new set, under sudo", true, newSet, both({kUser, kUsersGroup, 0})},
+        {"a new set, under sudo, in a folder that hands down its group", true, newSet, both({kUser, kRadioGroup, 0}),
+         02777},
         {"a set whose data file is missing beside another user's channel file", false,
-         [&] { return withCompanion({"cfg.dat", "cfg.fre"}); }, {"cfg.dat", "cfg.fre"}, {0, 0, 0644}},
+         [&] { return withCompanion({"cfg.dat", "cfg.fre"}); },
+         {{"cfg.dat", {kNobody, kNoGroup, 0644}}, {"cfg.fre", channels}}},
+        {"a set whose data file is missing, in a folder that hands down its group", false,
+         [&] { return withCompanion({"cfg.dat", "cfg.fre"}); },
+         {{"cfg.dat", {kNobody, kRadioGroup, 0644}}, {"cfg.fre", channels}}, 02777},
         {"a set whose data file is missing beside another user's channel file, under sudo", true,
-         [&] { return withCompanion({"cfg.dat", "cfg.fre"}); }, {"cfg.dat", "cfg.fre"}, {kUser, kUsersGroup, 0644}},
-        {"a user's set with another user's channel file", false, besidePlanted, {"cfg.dat", "cfg.fre"},
-         {kNobody, kNoGroup, 0600}},
-        {"a user's set with another user's channel file, under sudo", true, besidePlanted, {"cfg.dat", "cfg.fre"},
-         {kNobody, kNoGroup, 0600}},
+         [&] { return withCompanion({"cfg.dat", "cfg.fre"}); }, {{"cfg.fre", channels}}, 0777, false, false},
+        {"a user's set with another user's channel file", false, besidePlanted,
+         {{"cfg.dat", data}, {"cfg.fre", planted}}, 0777, false, false},
+        {"a user's set with another user's channel file, under sudo", true, besidePlanted,
+         {{"cfg.dat", data}, {"cfg.fre", planted}}, 0777, false, false},
     };
     cases.insert(cases.end(), std::begin(sets), std::end(sets));
     const Umask mask(022);
@@ -305,12 +351,19 @@ TEST(SaveOwnership, WhatTheSuperuserMakesIsTheUsersItActsFor_NeedsRoot) {
         Own(home, {kNobody, c.folderMode & 02000 ? kRadioGroup : kNoGroup, c.folderMode});
         const platform::ScopedProgramFolder program(c.program ? home : dir.file("program"));
         const ScopedSudo sudo(c.sudo ? std::optional<uid_t>(kUser) : std::nullopt, kUsersGroup);
-        ASSERT_TRUE(c.make()) << c.what;
-        for (const std::string& name : c.made) {
+        EXPECT_EQ(c.make(), c.saves) << c.what;
+        for (const auto& [name, whose] : c.made) {
             const Whose w = WhoseIs(home + "/" + name);
-            EXPECT_EQ(Text(w), Text({c.whose.user, c.whose.group, c.whose.mode ? c.whose.mode : w.mode}))
+            EXPECT_EQ(Text(w), Text({whose.user, whose.group, whose.mode ? whose.mode : w.mode}))
                 << c.what << ": " << name;
         }
+        // Refused, it made nothing.
+        if (c.saves) continue;
+        std::vector<std::string> there, made;
+        for (const auto& e : fs::directory_iterator(home)) there.push_back(e.path().filename().string());
+        for (const auto& [name, whose] : c.made) made.push_back(name);
+        std::sort(there.begin(), there.end());
+        EXPECT_EQ(there, made) << c.what;
     }
     // A file that exists stays whose it is, and the superuser's own folder
     // gets his own files.
@@ -323,51 +376,54 @@ TEST(SaveOwnership, WhatTheSuperuserMakesIsTheUsersItActsFor_NeedsRoot) {
     EXPECT_EQ(WhoseIs(dir.file("root.ini")).user, 0u);
 }
 
-// A file new to a set (its channel file lost, the first test-data file)
-// takes the permissions of the set's data file (here the first named),
-// whatever the umask of whoever saves it: the set's other users keep
-// reaching it. A set whose data file is missing is a new set, whose new
-// file takes the umask's permissions; its other files keep theirs.
-TEST(SaveOwnership, AFileNewToASetTakesThePermissionsOfItsDataFile) {
+// A file new to a set (its channel file lost, the first test-data file) is
+// made as any new file of the user's there: with the permissions his umask
+// leaves, or where the folder has a default access control list, with that
+// list. No other file of the set lends it its permissions, and each other
+// file keeps its own.
+TEST(SaveOwnership, AFileNewToASetGetsWhatANewFileGetsInItsFolder) {
     TempDir dir;
-    const SetOfFiles set{dir.path()};
+    const SetOfFiles set{dir.file("set")};
+    fs::create_directory(set.folder);
     struct Case {
         mode_t umask;
         mode_t mode;          // of the files that exist
         const char* missing;  // the file new to the set
         mode_t made;          // its permissions
+        const char* folderDefault = nullptr;  // the folder's default list, where it has one
     };
     const Case cases[] = {
-        {077, 0660, "a.ted", 0660},
-        {022, 0640, "a.dat", 0640},
-        {002, 0600, "a.dat", 0600},
-        {077, 0660, "a.fre", 0600},
-        {022, 0600, "a.fre", 0644},
+        {077, 0660, "a.ted", 0600},
+        {022, 0640, "a.dat", 0644},
+        {002, 0600, "a.dat", 0664},
+        {077, 0644, "a.fre", 0660, "user::rw-,user:65533:rw-,group::---,mask::rw-,other::---"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("umask " + std::to_string(c.umask) + ", " + c.missing + " new beside files of mode " +
-                     std::to_string(c.mode));
+                     std::to_string(c.mode) + (c.folderDefault ? ", the folder's default list " : "") +
+                     (c.folderDefault ? c.folderDefault : ""));
+        fs::remove_all(set.folder);
+        fs::create_directory(set.folder);
         set.Reset('o');
         for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
-        fs::remove(dir.file(c.missing));
+        const std::string lists = AccessListOf(set.Paths()[0]);
+        fs::remove(set.folder + "/" + c.missing);
+        if (c.folderDefault) {
+            acl_t acl = ::acl_from_text(c.folderDefault);
+            const int listed = ::acl_set_file(set.folder.c_str(), ACL_TYPE_DEFAULT, acl);
+            ::acl_free(acl);
+            if (listed != 0) GTEST_SKIP() << "the file system here keeps no access control lists";
+        }
         const Umask mask(c.umask);
         EXPECT_EQ(set.Save('n'), "");
-        for (const std::string& path : set.Paths())
-            EXPECT_EQ(WhoseIs(path).mode, path == dir.file(c.missing) ? c.made : c.mode) << path;
+        for (const std::string& path : set.Paths()) {
+            const bool made = path == set.folder + "/" + c.missing;
+            EXPECT_EQ(WhoseIs(path).mode, made ? c.made : c.mode) << path;
+            if (made && c.folderDefault) EXPECT_EQ(AccessListOf(path), c.folderDefault) << path;
+            if (!made) EXPECT_EQ(AccessListOf(path), lists) << path;
+        }
+        EXPECT_EQ(set.Load(), set.Loaded('n'));
     }
-    // The data file lends its permissions from a look at it: a saver who
-    // may not open it gives the new file its mode all the same.
-    set.Reset('o');
-    for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    fs::remove(dir.file("a.ted"));
-    {
-        FaultyFileSystem seam;
-        seam.Unopenable("/a.fre");
-        const Umask mask(077);
-        platform::StagedFiles files;
-        EXPECT_TRUE(files.Reserve(set.Paths()) && files.Stage(dir.file("a.ted"), Bytes("new")) && files.Commit());
-    }
-    EXPECT_EQ(WhoseIs(dir.file("a.ted")).mode, 0640u);
 }
 
 // A user's new set is his, with the group the system gives his new files,
@@ -397,27 +453,9 @@ TEST(SaveOwnership, AnOrdinaryUsersNewSetIsHisWhoeverOwnsTheFolder_NeedsRoot) {
     }
 }
 
-// The access control list of a file, as text; "" where it has none.
-std::string AccessListOf(const std::string& path) {
-    acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
-    if (!acl) return "";
-    char* text = ::acl_to_any_text(acl, nullptr, ',', 0);
-    std::string out = text ? text : "";
-    ::acl_free(text);
-    ::acl_free(acl);
-    return out;
-}
-
-std::string AttributeOf(const std::string& path, const char* name) {
-    char value[64] = {};
-    const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
-    return n < 0 ? "" : std::string(value, static_cast<std::size_t>(n));
-}
-
 // A user shares his private set with one colleague through an access
 // control list, and marks it with an attribute of his own: a save keeps
-// both on every file, and gives a file new to the set the list of the set's
-// files.
+// both on every file, and lends neither to a file new to the set.
 TEST(SaveOwnership, ASaveKeepsTheFilesAccessControlListAndAttributes) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
@@ -436,11 +474,19 @@ TEST(SaveOwnership, ASaveKeepsTheFilesAccessControlListAndAttributes) {
     fs::remove(dir.file("a.ted"));
     EXPECT_EQ(set.Save('n'), "");
     for (const std::string& path : set.Paths()) {
-        EXPECT_EQ(AccessListOf(path), kept) << path;
-        EXPECT_EQ(WhoseIs(path).mode, WhoseIs(set.Paths()[0]).mode) << path;
-        if (path != dir.file("a.ted")) EXPECT_EQ(AttributeOf(path, "user.radio"), "club") << path;
+        const bool made = path == dir.file("a.ted");
+        EXPECT_EQ(AccessListOf(path) == kept, !made) << path;
+        EXPECT_EQ(AttributeOf(path, "user.radio"), made ? "" : "club") << path;
     }
     EXPECT_EQ(set.Load(), set.Loaded('n'));
+}
+
+// Copies `folder` to `to` as a backup restored or a copy to a new disk
+// keeps it: owners, permissions, access control lists, attributes and hard
+// links, under new numbers.
+bool CopyKeepingOwners(const std::string& folder, const std::string& to) {
+    fs::remove_all(to);
+    return std::system(("cp -a '" + folder + "' '" + to + "'").c_str()) == 0;
 }
 
 // The colleague, who may write the set's files through the list but cannot
@@ -451,6 +497,9 @@ TEST(SaveOwnership, ASaveKeepsTheFilesAccessControlListAndAttributes) {
 // let the owner read them, and the owner's own next load finishes or undoes
 // his save (every change of it one the colleague could make himself),
 // whether the folder is open to anyone or shared with him by its list alone.
+// The folder copied then with its owners (new numbers for every file) is
+// finished the same way by the owner's load, and the colleague's own load
+// there undoes his save without giving him the owner's files.
 TEST(SaveOwnership, AColleagueWhoCannotGiveTheFilesAwayWritesThemOverInPlace_NeedsRootAndLists) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be two users sharing a set";
     TempDir dir;
@@ -487,17 +536,37 @@ TEST(SaveOwnership, AColleagueWhoCannotGiveTheFilesAwayWritesThemOverInPlace_Nee
     };
     if (!share(folders[0])) GTEST_SKIP() << "the file system here keeps no access control lists";
     const std::string kept = AccessListOf(set.Paths()[0]);
+    // Copies for the owner's load and for the colleague's.
+    const SetOfFiles ownersCopy{dir.file("owners-copy")}, colleaguesCopy{dir.file("colleagues-copy")};
+    // Past 0: saves, killed after that step; 0: loads the set; -1: loads his copy.
     ChildProcess colleague([&](int dieAfter, ChildProcess::Parent&) -> std::string {
         if (!Become(kColleague, kColleague)) return "not the colleague";
         if (dieAfter > 0) return SaveDyingAfter(set, dieAfter) ? "cut short" : "saved";
-        return set.Load();
+        return (dieAfter < 0 ? colleaguesCopy : set).Load();
     });
-    // 0: loads the set; 1: saves version 'c' of it, then loads it.
+    // 0: loads the set; 1: saves version 'c' of it, then loads it; 2: loads
+    // the owner's copy.
     ChildProcess owner([&](int request, ChildProcess::Parent&) -> std::string {
         if (!Become(kNobody, kNoGroup)) return "not the owner";
+        if (request == 2) return ownersCopy.Load();
         const std::string saved = request == 1 ? set.Save('c') : "";
         return saved.empty() ? set.Load() : saved;
     });
+    // Whole, the owner's with what lets its users in, and no trace of the
+    // save left but its temporary files and markers.
+    const auto finished = [&](const SetOfFiles& s, const std::string& loaded) {
+        EXPECT_TRUE(loaded == s.Loaded('o') || loaded == s.Loaded('n')) << s.folder << ": " << loaded;
+        for (const auto& [name, bytes] : Contents(s.folder)) {
+            const auto kind = platform::traces::KindOf(name);
+            EXPECT_TRUE(kind != platform::traces::Kind::Journal && kind != platform::traces::Kind::Committed &&
+                        kind != platform::traces::Kind::Backup)
+                << s.folder << ": " << name << " left after the load";
+        }
+        for (const std::string& path : s.Paths()) {
+            EXPECT_EQ(Text(WhoseIs(path)), Text({kNobody, kNoGroup, WhoseIs(path).mode})) << path;
+            EXPECT_EQ(AccessListOf(path), kept) << path;
+        }
+    };
     for (const Folder& folder : folders)
         for (int n = 1;; ++n) {
             SCOPED_TRACE(std::string(folder.what) + ": the colleague's save killed after step " + std::to_string(n));
@@ -505,22 +574,17 @@ TEST(SaveOwnership, AColleagueWhoCannotGiveTheFilesAwayWritesThemOverInPlace_Nee
             std::vector<ino_t> now;
             for (const std::string& path : set.Paths()) now.push_back(InodeOf(path));
             const std::string saved = colleague.Run(n);
+            ASSERT_TRUE(CopyKeepingOwners(set.folder, ownersCopy.folder));
+            ASSERT_TRUE(CopyKeepingOwners(set.folder, colleaguesCopy.folder));
             // The owner comes first: nothing waits for the colleague's
             // program, and nothing of his save that changed a file stays.
             const std::string loaded = owner.Run(0);
-            EXPECT_TRUE(loaded == set.Loaded('o') || loaded == set.Loaded('n')) << loaded;
-            for (const auto& [name, bytes] : Contents(set.folder)) {
-                const auto kind = platform::traces::KindOf(name);
-                EXPECT_TRUE(kind != platform::traces::Kind::Journal && kind != platform::traces::Kind::Committed &&
-                            kind != platform::traces::Kind::Backup)
-                    << name << " left after the owner's load";
-            }
-            for (std::size_t i = 0; i < set.names.size(); ++i) {
-                const std::string path = set.Paths()[i];
-                EXPECT_EQ(Text(WhoseIs(path)), Text({kNobody, kNoGroup, WhoseIs(path).mode})) << path;
-                EXPECT_EQ(AccessListOf(path), kept) << path;
-                EXPECT_EQ(InodeOf(path), now[i]) << path << " replaced";
-            }
+            finished(set, loaded);
+            for (std::size_t i = 0; i < set.names.size(); ++i)
+                EXPECT_EQ(InodeOf(set.Paths()[i]), now[i]) << set.Paths()[i] << " replaced";
+            finished(ownersCopy, owner.Run(2));
+            EXPECT_EQ(ownersCopy.Load(), loaded) << "the copy as the folder";
+            finished(colleaguesCopy, colleague.Run(-1));
             EXPECT_EQ(owner.Run(1), set.Loaded('c'));
             EXPECT_EQ(colleague.Run(0), set.Loaded('c'));
             EXPECT_TRUE(NoTemporaryFiles(set.folder));
@@ -531,11 +595,106 @@ TEST(SaveOwnership, AColleagueWhoCannotGiveTheFilesAwayWritesThemOverInPlace_Nee
         }
 }
 
-// A colleague saves a set whose channel file was lost: the new file is his,
-// as he cannot give it away, yet it lets the set's owner in as the data file
-// does. Where the group does not let the owner in, an entry of its list
-// does; where the group does, nothing is added.
-TEST(SaveOwnership, AFileAColleagueMakesForTheSetLetsItsOwnerIn_NeedsRootAndLists) {
+// The colleague's save is cut short once it has written over a file, and the
+// owner then stops sharing the set with him (his entry removed, or the files
+// made private). The owner's load does not carry out what the colleague may
+// no longer do: it says so, and that the colleague's program finishes it
+// once he may again, never that he can while he cannot. Once his access is
+// back, his load finishes it, and the owner's reads the set whole.
+TEST(SaveOwnership, AColleaguesSaveCutShortAfterSharingEndsIsFinishedOnceHisAccessIsBack_NeedsRootAndLists) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be two users sharing a set";
+    TempDir dir;
+    const SetOfFiles set = SetInFolder(dir, "shared");
+    constexpr uid_t kColleague = 65533;
+    const std::string him = platform::traces::UserName(kColleague);
+    const auto setList = [](const std::string& path, const std::string& text) {
+        acl_t acl = ::acl_from_text(text.c_str());
+        const int listed = ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl);
+        ::acl_free(acl);
+        return listed == 0;
+    };
+    const std::string shared = "user::rw-,user:65533:rw-,group::---,mask::rw-,other::---";
+    const auto share = [&] {
+        bool listed = true;
+        for (const std::string& path : set.Paths()) {
+            Own(path, {kNobody, kNoGroup, 0600});
+            listed = listed && setList(path, shared);
+        }
+        return listed;
+    };
+    set.Reset('o');
+    Own(set.folder, {kNobody, kNoGroup, 0700});
+    if (!setList(set.folder, "user::rwx,user:65533:rwx,group::---,mask::rwx,other::---") || !share())
+        GTEST_SKIP() << "the file system here keeps no access control lists";
+    // The step after which the colleague's save has written over its first file.
+    int written = 0;
+    {
+        ChildProcess counting([&](int, ChildProcess::Parent&) -> std::string {
+            if (!Become(kColleague, kColleague)) return "not the colleague";
+            FaultyFileSystem seam;
+            const std::string saved = set.Save('n');
+            // Its first write after it opened a.fre itself to write over it.
+            bool opened = false;
+            for (const std::string& step : seam.log) {
+                opened = opened || step.ends_with(": open " + set.folder + "/a.fre");
+                if (opened && step.ends_with(": write")) return step.substr(0, step.find(':'));
+            }
+            return "never wrote over a.fre: " + saved;
+        });
+        const std::string step = counting.Run(0);
+        written = std::atoi(step.c_str());
+        ASSERT_GT(written, 0) << step;
+    }
+    ChildProcess colleague([&](int dieAfter, ChildProcess::Parent&) -> std::string {
+        if (!Become(kColleague, kColleague)) return "not the colleague";
+        if (dieAfter > 0) return SaveDyingAfter(set, dieAfter) ? "cut short" : "saved";
+        return set.Load();
+    });
+    ChildProcess owner([&](int, ChildProcess::Parent&) -> std::string {
+        if (!Become(kNobody, kNoGroup)) return "not the owner";
+        return set.Load();
+    });
+    struct Ending {
+        const char* what;
+        std::function<void()> unshare;
+    };
+    const Ending endings[] = {
+        {"his entry removed",
+         [&] {
+             for (const std::string& path : set.Paths()) ASSERT_TRUE(setList(path, "user::rw-,group::---,other::---"));
+         }},
+        {"the files made private", [&] {
+             for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+         }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        set.Reset('o');
+        ASSERT_TRUE(share());
+        EXPECT_EQ(colleague.Run(written), "cut short");
+        ending.unshare();
+        const FolderContents cutShort = Contents(set.folder);
+        const std::string refused = owner.Run(0);
+        EXPECT_NE(refused.find("by " + him + " was cut short, and " + him + " may not write a.fre now: once he may, "
+                               "it is finished by his program opening the file"),
+                  std::string::npos)
+            << refused;
+        EXPECT_EQ(refused.find("only " + him + " can"), std::string::npos) << refused;
+        EXPECT_EQ(Contents(set.folder), cutShort);
+        ASSERT_TRUE(share());
+        const std::string his = colleague.Run(0);
+        EXPECT_EQ(his, set.Loaded('o'));
+        EXPECT_EQ(owner.Run(0), his);
+        EXPECT_TRUE(NoTemporaryFiles(set.folder));
+    }
+}
+
+// A colleague saves a set whose test-data file was lost: a new file he makes
+// would be his, as he cannot give it away, and would lend the owner's set
+// his permissions; the save is refused before it writes anything, naming
+// the owner, whether the set is shared by its lists or by its group. The
+// owner's own save then makes the file his.
+TEST(SaveOwnership, AColleagueMakesNoFileNewToTheSetThatHeCannotGiveItsOwner_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be two users sharing a set";
     TempDir dir;
     const SetOfFiles set = SetInFolder(dir, "shared");
@@ -546,18 +705,18 @@ TEST(SaveOwnership, AFileAColleagueMakesForTheSetLetsItsOwnerIn_NeedsRootAndList
         const char* folderList;  // none where null
         const char* filesList;
         std::vector<gid_t> colleaguesGroups;
-        bool entryForTheOwner;
     };
     const Case cases[] = {
         {"a set shared by its lists alone", {kNobody, kNoGroup, 0700}, {kNobody, kNoGroup, 0600},
          "user::rwx,user:65533:rwx,group::---,mask::rwx,other::---",
-         "user::rw-,user:65533:rw-,group::---,mask::rw-,other::---", {}, true},
+         "user::rw-,user:65533:rw-,group::---,mask::rw-,other::---", {}},
         {"a set shared by its group, the owner's own", {kNobody, kNoGroup, 0770}, {kNobody, kNoGroup, 0660}, nullptr,
-         nullptr, {kNoGroup}, false},
+         nullptr, {kNoGroup}},
     };
+    const std::string owner = platform::traces::UserName(kNobody), made = set.folder + "/a.ted";
     for (const Case& c : cases) {
         set.Reset('o');
-        fs::remove(set.folder + "/a.ted");
+        fs::remove(made);
         Own(set.folder, c.folder);
         for (const std::string& path : {set.folder, set.folder + "/a.fre", set.folder + "/a.dat"}) {
             if (path != set.folder) Own(path, c.files);
@@ -568,21 +727,23 @@ TEST(SaveOwnership, AFileAColleagueMakesForTheSetLetsItsOwnerIn_NeedsRootAndList
             ::acl_free(acl);
             if (listed != 0) GTEST_SKIP() << "the file system here keeps no access control lists";
         }
+        const FolderContents before = Contents(set.folder);
         ChildProcess colleague([&](int, ChildProcess::Parent&) -> std::string {
             if (!Become(kColleague, kColleague, c.colleaguesGroups)) return "not the colleague";
             return set.Save('n');
         });
-        ChildProcess owner([&](int, ChildProcess::Parent&) -> std::string {
+        ChildProcess theOwner([&](int, ChildProcess::Parent&) -> std::string {
             if (!Become(kNobody, kNoGroup)) return "not the owner";
-            return set.Load();
+            const std::string saved = set.Save('n');
+            return saved.empty() ? set.Load() : saved;
         });
-        EXPECT_EQ(colleague.Run(0), "") << c.what;
-        EXPECT_EQ(owner.Run(0), set.Loaded('n')) << c.what;
-        const std::string made = set.folder + "/a.ted";
-        EXPECT_EQ(WhoseIs(made).user, kColleague) << c.what;
-        const std::string list = AccessListOf(made);
-        EXPECT_EQ(list.find("user:nobody:rw-") != std::string::npos, c.entryForTheOwner) << c.what << ": " << list;
-        if (!c.entryForTheOwner) EXPECT_EQ(Text(WhoseIs(made)), Text({kColleague, kNoGroup, 0660})) << c.what;
+        EXPECT_EQ(colleague.Run(0), made + ": The set belongs to " + owner +
+                                        ", and this save cannot make a file new to it his; only " + owner +
+                                        " can save it while this file is missing, so nothing was changed")
+            << c.what;
+        EXPECT_EQ(Contents(set.folder), before) << c.what;
+        EXPECT_EQ(theOwner.Run(0), set.Loaded('n')) << c.what;
+        EXPECT_EQ(WhoseIs(made).user, kNobody) << c.what;
     }
 }
 
@@ -662,26 +823,26 @@ struct RecordedOwners : FaultyFileSystem {
 };
 
 // Without the superuser: each new file is asked to be given its old file's
-// owner and group, a file new to the set those of the set's data file, and
-// every trace those of the file it stands for; where the owner cannot be
-// given, the group alone is asked for. A file system that keeps no owners
-// (or a user who may not give them) saves all the same, with each file's
-// mode kept, writing over in place the files whose owner could not be
-// kept; the file new to the set, which the saver could not give the set's
-// owner, lets him in by an entry of its own. A file of the set the user
-// may not write is refused naming its owner.
+// owner and group, and every trace those of the file it stands for; where
+// the owner cannot be given, the group alone is asked for. A file system
+// that keeps no owners (or a user who may not give them) saves all the
+// same, with each file's mode kept, writing over in place the files whose
+// owner could not be kept; the traces, which the saver could not give the
+// set's owner, let him in by an entry of their own, and where the file
+// system keeps no lists the save is refused, naming him. A file new to the
+// set, which the saver could not make the owner's, is refused naming him,
+// and so is a file of the set the user may not write.
 TEST(SaveOwnership, EachNewFileIsGivenItsOldOwnerWhereTheFileSystemLets) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
     set.Reset('o');
     ASSERT_EQ(::chmod(set.Paths()[0].c_str(), 0600), 0);
-    fs::remove(dir.file("a.ted"));  // new to the set
     const uid_t theOwner = ::geteuid() + 1;
     const std::string user = platform::traces::UserName(theOwner);
     const ino_t channels = InodeOf(dir.file("a.fre")), data = InodeOf(dir.file("a.dat"));
     // The set is another user's, of another group than this user's.
     const auto theirs = [](FaultyFileSystem& seam) {
-        for (const char* part : {"/a.fre", "/a.dat"}) {
+        for (const char* part : {"/a.fre", "/a.ted", "/a.dat"}) {
             seam.ForeignOwner(part);
             seam.ForeignGroup(part);
         }
@@ -696,26 +857,20 @@ TEST(SaveOwnership, EachNewFileIsGivenItsOldOwnerWhereTheFileSystemLets) {
         const std::vector<std::pair<uid_t, gid_t>> asked = {{theOwner, FaultyFileSystem::kForeignGroup},
                                                             {static_cast<uid_t>(-1), FaultyFileSystem::kForeignGroup}};
         // The three files' new contents, their markers, the journal and
-        // the copies of the two old files kept aside: each asked for the
+        // the copies of the three old files kept aside: each asked for the
         // owner, then for the group alone.
-        EXPECT_EQ(byFile.size(), 9u);
+        EXPECT_EQ(byFile.size(), 10u);
         for (const auto& [file, each] : byFile) EXPECT_EQ(each, asked) << "file " << file;
     }
     EXPECT_EQ(InodeOf(dir.file("a.fre")), channels) << "written over in place";
     EXPECT_EQ(InodeOf(dir.file("a.dat")), data) << "written over in place";
     EXPECT_EQ(WhoseIs(dir.file("a.fre")).mode, 0600u);
     EXPECT_EQ(WhoseIs(dir.file("a.dat")).mode, 0644u);
-    const std::string list = AccessListOf(dir.file("a.ted"));
-    if (!list.empty()) {
-        EXPECT_NE(list.find("user:" + user + ":rw-"), std::string::npos) << list;
-        EXPECT_EQ(WhoseIs(dir.file("a.ted")).mode, 0660u) << "the mask lets its entry through";
-    } else {
-        EXPECT_EQ(WhoseIs(dir.file("a.ted")).mode, 0600u);
-    }
+    EXPECT_EQ(AccessListOf(dir.file("a.fre")).find("user:" + user), std::string::npos) << "no entry added";
     EXPECT_TRUE(NoTemporaryFiles(dir));
 
-    // Where the file system keeps no lists, nothing would let the owner in:
-    // the save is refused, naming him.
+    // Where the file system keeps no lists, nothing would let the owner in
+    // to the traces: the save is refused, naming him.
     {
         RecordedOwners noLists;
         theirs(noLists);
@@ -727,9 +882,21 @@ TEST(SaveOwnership, EachNewFileIsGivenItsOldOwnerWhereTheFileSystemLets) {
     }
     EXPECT_TRUE(NoTemporaryFiles(dir));
 
+    // A file new to the set would be this user's.
+    fs::remove(dir.file("a.ted"));
+    {
+        RecordedOwners owners;
+        theirs(owners);
+        EXPECT_EQ(set.Save('c'), dir.file("a.ted") + ": The set belongs to " + user +
+                                     ", and this save cannot make a file new to it his; only " + user +
+                                     " can save it while this file is missing, so nothing was changed");
+    }
+    EXPECT_FALSE(fs::exists(dir.file("a.ted")));
+    EXPECT_TRUE(NoTemporaryFiles(dir));
+    set.TempDirWrite("a.ted", set.Version('n').at("a.ted"));
+
     NoWriteAccessTo refusing("a.ted");
     theirs(refusing);
-    refusing.ForeignOwner("/a.ted");
     EXPECT_EQ(set.Save('b'), dir.file("a.ted") + ": Permission denied (the file belongs to " + user + ")");
     EXPECT_EQ(set.Load(), set.Loaded('n'));
 }
@@ -782,48 +949,49 @@ TEST(SaveOwnership, ASaveWritingOverAFileInPlaceLeavesItWholeWhereverItIsCutShor
 }
 
 // Another user's file at a name of a user's set (put there in a folder both
-// may write) is none of the set's: it lends the new file neither its owner,
-// nor its group, permissions or access control list, is never written over
-// in place (which would hand him the set's new contents), and is replaced
-// by a file of the set owner's: with the data file's permissions, or in a
-// new set, with those of the user's umask.
-TEST(SaveOwnership, AnotherUsersFileAtANameOfTheSetLendsItNothing) {
+// may write) makes a set of two users' files, whether the user's data file
+// stands or not: it is not saved over, by a save that could give a new file
+// any owner or by one that could not. His file is neither written over in
+// place (which would hand him the set's new contents) nor replaced, lends
+// the other files nothing, and the refusal names each file and whose it is,
+// whether the saver may read his file or not.
+TEST(SaveOwnership, ASetWhoseFilesAreNotOneUsersIsNotSavedOver) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
-    const std::string planted = dir.file("a.ted");
-    for (const bool newSet : {false, true}) {
-        SCOPED_TRACE(newSet ? "a new set" : "a set whose data file stands");
-        set.Reset('o');
-        for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-        if (newSet) fs::remove(set.Paths()[0]);
-        // His, open to anyone, with an entry for himself where lists are kept.
-        ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
-        acl_t acl = ::acl_from_text("user::rw-,user:65533:rw-,group::rw-,mask::rw-,other::rw-");
-        const bool listed = ::acl_set_file(planted.c_str(), ACL_TYPE_ACCESS, acl) == 0;
-        ::acl_free(acl);
-        const ino_t his = InodeOf(planted);
-        {
-            const Umask mask(022);
-            RecordedOwners seam;  // no owner can be given, as for a colleague
-            seam.ForeignOwner("/a.ted");
-            EXPECT_EQ(set.Save('n'), "");
+    const std::string planted = dir.file("a.ted"), me = platform::traces::UserName(::geteuid()),
+                      his = platform::traces::UserName(::geteuid() + 1);
+    for (const bool newSet : {false, true})
+        for (const bool readable : {true, false}) {
+            SCOPED_TRACE(std::string(newSet ? "a new set" : "a set whose data file stands") +
+                         (readable ? "" : ", his file unreadable"));
+            set.Reset('o');
+            for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+            if (newSet) fs::remove(set.Paths()[2]);
+            // His, open to anyone, with an entry for himself where lists are kept.
+            ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
+            acl_t acl = ::acl_from_text("user::rw-,user:65533:rw-,group::rw-,mask::rw-,other::rw-");
+            ::acl_set_file(planted.c_str(), ACL_TYPE_ACCESS, acl);
+            ::acl_free(acl);
+            const FolderContents before = Contents(dir.path());
+            const std::string list = AccessListOf(planted), ownList = AccessListOf(set.Paths()[0]);
+            const ino_t hisFile = InodeOf(planted);
+            {
+                const Umask mask(022);
+                RecordedOwners seam;  // no owner can be given, as for a colleague
+                seam.ForeignOwner("/a.ted");
+                if (!readable) seam.Unopenable("/a.ted");
+                EXPECT_EQ(set.Save('n'), set.Paths()[0] + ": The files of this set belong to more than one user (a.fre is " +
+                                             me + "'s, a.ted is " + his + "'s" +
+                                             (newSet ? "" : ", a.dat is " + me + "'s") +
+                                             "), and it is not saved over; nothing was changed");
+            }
+            EXPECT_EQ(Contents(dir.path()), before);
+            EXPECT_EQ(InodeOf(planted), hisFile);
+            EXPECT_EQ(AccessListOf(planted), list);
+            EXPECT_EQ(WhoseIs(planted).mode & 0777, 0666u);
+            EXPECT_EQ(AccessListOf(set.Paths()[0]), ownList);
+            EXPECT_EQ(WhoseIs(set.Paths()[0]).mode, 0600u);
         }
-        EXPECT_NE(InodeOf(planted), his) << "written over in place";
-        EXPECT_EQ(WhoseIs(planted).mode, newSet ? 0644u : 0600u);
-        if (listed) EXPECT_EQ(AccessListOf(planted).find("65533"), std::string::npos) << AccessListOf(planted);
-        EXPECT_EQ(set.Load(), set.Loaded('n'));
-        EXPECT_TRUE(NoTemporaryFiles(dir));
-    }
-    // One the saver may not read, and so cannot tell apart from what the
-    // save puts there should it be cut short, is refused, naming whose it is.
-    set.Reset('o');
-    FaultyFileSystem seam;
-    seam.ForeignOwner("/a.ted");
-    seam.Unopenable("/a.ted");
-    seam.NoHardLinks();
-    EXPECT_EQ(set.Save('n'), planted + ": Permission denied (the file belongs to " +
-                                 platform::traces::UserName(::geteuid() + 1) + ")");
-    EXPECT_EQ(set.Load(), set.Loaded('o'));
 }
 
 // Writing over a file in place changes it under every name it has: a

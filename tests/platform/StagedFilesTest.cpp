@@ -17,6 +17,7 @@
 
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
+#include "SavedSet.h"
 #include "TempDir.h"
 #include "platform/save/SaveMarkers.h"
 #include "platform/save/SaveRecovery.h"
@@ -94,6 +95,7 @@ struct SetOfThree {
         old = Contents(dir);
         now = {{"a.fre", "new channels"}, {"a.dat", "new data"}, {"a.ted", "new test data"}};
     }
+    std::vector<std::string> Paths() const { return {dir.file("a.fre"), dir.file("a.ted"), dir.file("a.dat")}; }
     // Stages and commits the new set; false when any step failed.
     bool Save() {
         platform::StagedFiles files;
@@ -128,7 +130,7 @@ TEST(StagedFiles, AFailureAtAnyStepLeavesTheOldSetWhole) {
         // Past the commit point only the clean-up can fail: the new set stands,
         // and what is left of the save goes with the next one.
         faults.Heal();
-        EXPECT_FALSE(platform::RecoverInterruptedSaves(set.dir.path()));
+        EXPECT_FALSE(FinishSavesOf(set.Paths()));
         EXPECT_EQ(Contents(set.dir), set.now);
     }
     EXPECT_GT(total, 20);
@@ -148,7 +150,7 @@ TEST(StagedFiles, AKillAtAnyStepIsFinishedWholeByTheNextSaveOrRecovery) {
         SCOPED_TRACE("killed after step " + std::to_string(n));
         const FolderContents left = Contents(set.dir);
         if (n % 2 == 0) {
-            EXPECT_FALSE(platform::RecoverInterruptedSaves(set.dir.path()));
+            EXPECT_FALSE(FinishSavesOf(set.Paths()));
             const FolderContents after = Contents(set.dir);
             EXPECT_TRUE(after == set.old || after == set.now) << "left " << left.size() << " entries";
         } else {
@@ -345,6 +347,9 @@ TEST(StagedFiles, EveryNameStaysWholeAndOnlyADeadSaveIsFinishedWhereverItsFolder
             if (!files.Stage(folder + "/" + name, Bytes(now.at(name)))) return false;
         return files.Commit();
     };
+    const auto paths = [](const std::string& in) {
+        return std::vector<std::string>{in + "/a.fre", in + "/a.ted", in + "/a.dat"};
+    };
     // Every name holds a whole file, old or new.
     const auto expectWhole = [&](const FolderContents& left) {
         for (const auto& [name, bytes] : now) {
@@ -377,7 +382,7 @@ TEST(StagedFiles, EveryNameStaysWholeAndOnlyADeadSaveIsFinishedWhereverItsFolder
                         const FolderContents left = Contents(folder);
                         expectWhole(left);
                         platform::ScopedLockPatience impatient(std::chrono::milliseconds(0));
-                        const auto busy = platform::RecoverInterruptedSaves(folder);
+                        const auto busy = FinishSavesOf(paths(folder));
                         ASSERT_TRUE(busy);
                         EXPECT_EQ(busy->reason, "Another program is saving this file; try again when it is done");
                         EXPECT_EQ(Contents(folder), left);
@@ -405,7 +410,7 @@ TEST(StagedFiles, EveryNameStaysWholeAndOnlyADeadSaveIsFinishedWhereverItsFolder
                     fs::rename(folder, moved);
                     recovered = moved;
                 }
-                EXPECT_FALSE(platform::RecoverInterruptedSaves(recovered));
+                EXPECT_FALSE(FinishSavesOf(paths(recovered)));
                 const FolderContents done = Contents(recovered);
                 EXPECT_TRUE(done == old || done == now) << done.size() << " entries";
             }
@@ -554,7 +559,10 @@ TEST(StagedFiles, AJournalItDidNotWriteMovesAndRemovesNothingElse) {
         EXPECT_EQ(platform::traces::LookAtMarker(victim, folders).state,
                   c.counts ? platform::traces::MarkerLook::State::Left : platform::traces::MarkerLook::State::None)
             << c.what;
-        for (const char* folder : {"set", "victim"}) platform::RecoverInterruptedSaves(dir.file(folder));
+        // Only a save of the file itself finishes a journal that counts, as
+        // it would one of its own save; a save of another file there meets
+        // none, and nothing finishes one that does not count.
+        FinishSavesOf({dir.file(c.counts ? "victim/plain.txt" : "victim/notes.txt")});
         EXPECT_EQ(dir.read("victim/notes.txt"), "keep me") << c.what;
         EXPECT_EQ(dir.read("victim/plain.txt"), "keep me too") << c.what;
         EXPECT_EQ(dir.read("set/.kq-1-2.bak"), "someone else's") << c.what;
@@ -680,6 +688,21 @@ TEST(StagedFiles, WhatChangesAtTheSetsNamesWhileItIsSavedIsNamedAndChangesNothin
         EXPECT_EQ(dir.read("a.fre"), "new channels") << c.what;
         EXPECT_TRUE(NoTemporaryFiles(dir)) << c.what;
     }
+
+    // A file saved alone goes in without a journal: what stands at its name
+    // is looked at once more before the rename.
+    TempDir dir;
+    dir.write("a.fre", "old channels");
+    platform::StagedFiles files;
+    ASSERT_TRUE(files.Stage(dir.file("a.fre"), Bytes("new channels")));
+    dir.write("x", "his");
+    fs::rename(dir.file("x"), dir.file("a.fre"));
+    EXPECT_FALSE(files.Commit());
+    ASSERT_TRUE(files.Problem());
+    EXPECT_EQ(files.Problem()->Text(),
+              dir.file("a.fre") + ": A file took this file's place while it was being saved; nothing was changed");
+    EXPECT_EQ(dir.read("a.fre"), "his");
+    EXPECT_TRUE(NoTemporaryFiles(dir));
 }
 
 }  // namespace

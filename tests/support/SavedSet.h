@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,6 +18,14 @@
 #include "FolderContents.h"
 #include "platform/save/SaveRecovery.h"
 #include "platform/save/StagedFiles.h"
+
+// Finishes the saves cut short of the files `paths` as the next save of them
+// does, saving nothing; why not, where it cannot.
+inline std::optional<platform::FileProblem> FinishSavesOf(const std::vector<std::string>& paths) {
+    platform::StagedFiles files;
+    if (files.Reserve(paths)) return std::nullopt;
+    return files.Problem();
+}
 
 // A set of three files in versions named by a letter; each version differs
 // in every file, and in length.

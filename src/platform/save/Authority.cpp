@@ -9,6 +9,7 @@
 
 #include "platform/ActingUser.h"
 #include "platform/ProgramFolder.h"
+#include "platform/save/SaveTraces.h"
 
 namespace platform::traces {
 
@@ -141,51 +142,76 @@ FileProblem Told(const NameBar& bar, const std::string& named) {
 
 }  // namespace
 
-std::optional<FileProblem> NameRefused(const Person& who, const Place& place, const std::string& named) {
-    const auto bar = NameBarFor(who, place);
-    if (!bar) return std::nullopt;
-    return Told(*bar, named);
-}
+bool CouldChangeName(const Person& who, const Place& place) { return !NameBarFor(who, place); }
 
 bool MayWrite(const Person& who, int fd) {
     struct stat st {};
     return Files().Status(fd, st) == 0 && S_ISREG(st.st_mode) && Permits(who, st, ListOf(fd), kWrite);
 }
 
-std::optional<Owner> NewSetOwner(const Folder& folder) {
+uid_t NewSetOwner(const Folder& folder) {
+    struct stat st {};
+    // A first start under sudo must not take the program's folder from the
+    // user it belongs to.
+    if (IsBesideProgram(folder))
+        return ::geteuid() == 0 && folder->Status(st) && st.st_uid != 0 ? st.st_uid : ::geteuid();
+    const ActingUser acting = ActingFor();
+    return acting.underSudo ? acting.user : ::geteuid();
+}
+
+std::optional<Owner> NewFileOwner(const Folder& folder, uid_t owner) {
     struct stat st {};
     const bool known = folder && folder->Status(st);
-    if (IsBesideProgram(folder)) {
-        // A first start under sudo must not take the program's folder from
-        // the user it belongs to.
-        if (::geteuid() != 0 || !known || st.st_uid == 0) return std::nullopt;
-        return OwnerOf(st);
-    }
+    if (IsBesideProgram(folder))
+        return owner != ::geteuid() && known ? std::optional(OwnerOf(st)) : std::nullopt;
+    // Under sudo, his as his own run makes it, whoever's the set is: a set
+    // of another user's does not get it.
     const ActingUser acting = ActingFor();
-    if (!acting.underSudo) return std::nullopt;
-    return Owner{acting.user, known && (st.st_mode & S_ISGID) ? st.st_gid : acting.group};
+    const uid_t to = acting.underSudo ? acting.user : owner;
+    if (to == ::geteuid()) return std::nullopt;
+    std::string name;
+    gid_t group = static_cast<gid_t>(-1);  // unknown: the one the system gave stays
+    if (acting.underSudo) group = acting.group;
+    else UserEntry(to, name, group);
+    return Owner{to, known && (st.st_mode & S_ISGID) ? st.st_gid : group};
+}
+
+FileProblem NotMadeHis(const std::string& named, uid_t owner) {
+    const std::string user = UserName(owner);
+    return {FileProblem::Kind::Failed, named,
+            "The set belongs to " + user + ", and this save cannot make a file new to it his; only " + user +
+                " can save it while this file is missing, so nothing was changed"};
 }
 
 std::optional<FileProblem> NotTheActingUsersToChange(const Place& place, const std::string& named) {
     const ActingUser acting = ActingFor();
     if (!acting.underSudo || IsBesideProgram(place.folder)) return std::nullopt;
-    const auto bar = NameBarFor(Person::Of(acting.user), place);
-    if (!bar) return std::nullopt;
-    FileProblem problem = Told(*bar, named);
-    // A folder he may not write says nothing of sudo: the refusal tells why
-    // the superuser keeps to it. A shared folder's rule speaks for itself.
-    if (bar->by == NameBar::By::Folder)
-        problem.reason += " (the program runs as the superuser for " + UserName(acting.user) +
-                          ", and saves only what he could change himself)";
+    const Person him = Person::Of(acting.user);
+    const auto bar = NameBarFor(him, place);
+    // A shared folder's rule speaks for itself.
+    if (bar && bar->by == NameBar::By::SharedFolder) return Told(*bar, named);
+    std::optional<FileProblem> problem;
+    if (bar) problem = Told(*bar, named);
+    // His own run writes another user's file over in place, where he may.
+    TraceFile file = bar ? TraceFile{} : OpenTrace(place);
+    if (file.fd >= 0 && file.st.st_uid != acting.user && !MayWrite(him, file.fd))
+        problem = FileProblem{FileProblem::Kind::Failed, named,
+                              ProblemOf(named, EACCES).reason + " (the file belongs to " +
+                                  UserName(file.st.st_uid) + ")"};
+    file.Close();
+    // Where he may not, the refusal says why the superuser keeps to it.
+    if (problem)
+        problem->reason += " (the program runs as the superuser for " + UserName(acting.user) +
+                           ", and saves only what he could change himself)";
     return problem;
 }
 
-int LetIn(int fd, const Person& owner, unsigned permissions) {
+int LetIn(int fd, const Person& owner) {
     FileSystem& fs = Files();
     struct stat st {};
     if (fs.Status(fd, st) != 0) return errno;
-    if (Permits(owner, st, ListOf(fd), permissions)) return 0;
-    if (fs.LetUserIn(fd, owner.user, permissions) != 0) return errno ? errno : EIO;
+    if (st.st_uid == owner.user || Permits(owner, st, ListOf(fd), kRead)) return 0;
+    if (fs.LetUserIn(fd, owner.user, kRead) != 0) return errno ? errno : EIO;
     return 0;
 }
 

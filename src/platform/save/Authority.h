@@ -4,8 +4,8 @@
 //
 // A save is made for the user the program acts for (platform/ActingUser.h)
 // by this process, whose every step the system judges. A set belongs to
-// whoever owns its data file; where it has none yet, to the user saving it
-// (under sudo, the user who ran it). A recovery carries out the save its
+// the one user whose files it has; where it has none yet, to the user
+// saving it (under sudo, the user who ran it). A recovery carries out the save its
 // journal records for that journal's writer: each change it makes there is
 // made only where the writer could have made it himself, judged as the
 // system would judge him (his groups, the sticky bit, access control lists),
@@ -50,14 +50,11 @@ inline constexpr unsigned kRead = 4, kWrite = 2, kSearch = 1;
 // The superuser may read and write anything, and search any folder.
 bool Permits(const Person& who, const struct stat& st, std::span<const AccessEntry> list, unsigned wanted);
 
-// Why `who` could not add, replace or remove the name `place` (told as
-// `named`) himself; nothing when he could. He may where he may search and
-// write its folder, and where the folder has the sticky bit (a shared
-// folder such as /tmp) he owns what stands there, or the folder: else the
-// reason is the folder's rule, naming the file's owner, as the system's
-// refusal of his own rename would be.
-std::optional<FileProblem> NameRefused(const Person& who, const Place& place, const std::string& named);
-inline bool CouldChangeName(const Person& who, const Place& place) { return !NameRefused(who, place, place.Path()); }
+// Whether `who` could add, replace or remove the name `place` himself: where
+// he may search and write its folder, and where the folder has the sticky
+// bit (a shared folder such as /tmp) he owns what stands there, or the
+// folder.
+bool CouldChangeName(const Person& who, const Place& place);
 
 // Whether `who` may write the regular file open in `fd`, judged on that very
 // file as it stands (its owner, mode and access control list), however it
@@ -72,29 +69,36 @@ bool StickyFolderLets(mode_t folderMode, uid_t folderOwner, uid_t fileOwner, uid
 // from replacing the file at `path`.
 FileProblem OnlyItsOwnerMayReplace(const std::string& path, uid_t owner);
 
-// The owner and group of a set's files in `folder` where the set has no
-// data file yet to take them from: under sudo, the user who ran it, with the
-// folder's group where the folder hands its group down (as his own file
-// would get it); nothing for this process's own (the user's, with the group
-// the system gives). The program's own files beside it (in its folder or
-// one inside it) keep to whom they went before sudo acted for anyone: made
-// by the superuser in a folder that is not his, the folder's owner and
-// group.
-std::optional<Owner> NewSetOwner(const Folder& folder);
+// Whose a set in `folder` that has no file yet is: the user the save acts
+// for (under sudo, the user who ran it). The program's own files beside it
+// (in its folder or one inside it) keep to whom they went before sudo acted
+// for anyone: made by the superuser in a folder that is not his, the
+// folder's owner's.
+uid_t NewSetOwner(const Folder& folder);
+// The owner and group a file new to a set of `owner`'s in `folder` is given,
+// as his own new file there gets them: his primary group, or the folder's
+// where it hands its group down (the program's own files beside it, the
+// folder's); nothing where this process makes it his (the system gives
+// them). Under sudo, the user who ran it, as his own run would make it.
+std::optional<Owner> NewFileOwner(const Folder& folder, uid_t owner);
+// Why a save may not make the file `named` new to a set of `owner`'s: it
+// cannot make the file his.
+FileProblem NotMadeHis(const std::string& named, uid_t owner);
 
 // Why a save may not change the name `place` (told as `named`) for the user
 // it acts for; nothing when it may. Under sudo the superuser saves for the
-// user who ran it, and only where that user could change the name himself,
-// and a refusal gives the reason that holds for him, as his own run would;
-// the program's own files beside it, and a run without sudo, are the
-// system's to judge.
+// user who ran it, and only where that user could change the name himself
+// and write another user's file that stands there (his own run writes it
+// over in place), and a refusal gives the reason that holds for him, as
+// his own run would; the program's own files beside it, and a run without
+// sudo, are the system's to judge.
 std::optional<FileProblem> NotTheActingUsersToChange(const Place& place, const std::string& named);
 
-// Lets `owner` into the file open in `fd` with `permissions` where it does
-// not let him yet: the file a saver made for a set of `owner`'s that the
-// saver could not give him (a colleague the set's list lets write it)
-// gets an entry for him in its access control list. 0, or why not.
-int LetIn(int fd, const Person& owner, unsigned permissions);
+// Lets `owner` read the file open in `fd` where it is not his and does not
+// let him yet: a trace a saver made for a set of `owner`'s that the saver
+// could not give him (a colleague the set's list lets write it) gets an
+// entry for him in its access control list. 0, or why not.
+int LetIn(int fd, const Person& owner);
 // Why a save could not let the set's owner into a file it makes, said of
 // `path`.
 FileProblem NotLetIn(const std::string& path, uid_t owner, int error);

@@ -1,47 +1,54 @@
 #include "platform/save/OpenedFiles.h"
 
-#include <cctype>
 #include <cerrno>
 
-#include <sys/stat.h>
-
-#include "platform/FileSystem.h"
 #include "platform/save/Ownership.h"
+#include "platform/save/SaveMarkers.h"
 
 namespace platform {
 
 namespace {
 
+// A load reads, and a save writes over, no more than a set's records; past
+// them a save keeps what a file holds, so a change there loses nothing.
+constexpr uint64_t kHeadRead = 256 * 1024;
+
 // What the user can do instead: nothing of the set is lost.
-constexpr const char* kNothingChanged = "; nothing was changed, and Save As can write the set elsewhere";
+constexpr const char* kNothingChanged =
+    ", and the set is not saved over it; nothing was changed, and Save As can write the set elsewhere";
 
 FileProblem Changed(const std::string& named, const std::string& what) {
     return {FileProblem::Kind::Failed, named, what + kNothingChanged};
 }
 
-// "A file of bob's", "A symbolic link of alice's": what stands at `place`
-// and whose it is, whoever's it is.
-std::string Whose(const Place& place, const struct stat& st) {
-    std::string kind = traces::OddFileAt(place);
-    if (kind.empty()) kind = "a file";
-    kind.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(kind.front())));
-    return kind + " of " + traces::UserName(st.st_uid) + "'s";
+bool SameFile(const FileAtName& a, const FileAtName& b) {
+    return a.st.st_uid == b.st.st_uid && a.st.st_gid == b.st.st_gid && a.st.st_mode == b.st.st_mode &&
+           a.st.st_size == b.st.st_size && a.list == b.list && a.head == b.head;
 }
 
 }  // namespace
 
-Which WhichIs(const struct stat& st) { return {traces::IdentityOf(st), st.st_uid, st.st_mode & S_IFMT}; }
-
 FileAtName FileAt(const Place& place) {
     FileAtName at = NoFileAt(place);
-    struct stat st {};
-    if (Files().StatusAt(place.At(), place.name, st) == 0) at.file = WhichIs(st);
+    traces::TraceFile file = traces::OpenTrace(place);
+    if (file.fd < 0) {
+        // Whatever else stands there is looked at, never opened.
+        if (Files().StatusAt(place.At(), place.name, at.st) == 0) at.stood = FileAtName::Stood::Unknown;
+        return at;
+    }
+    at.st = file.st;
+    if (Files().AccessList(file.fd, at.list) != 0) at.list.clear();
+    const auto head = traces::FingerprintOfHead(file.fd, kHeadRead);
+    at.stood = head ? FileAtName::Stood::File : FileAtName::Stood::Unknown;
+    if (head) at.head = *head;
+    file.Close();
     return at;
 }
 
 FileAtName NoFileAt(const Place& place) {
-    struct stat folder {};
-    return {place.folder && place.folder->Status(folder) ? WhichIs(folder) : Which{}, place.name, std::nullopt};
+    FileAtName none;
+    none.name = place.name;
+    return none;
 }
 
 std::vector<FileAtName> FilesAt(std::span<const Place> places) {
@@ -51,21 +58,22 @@ std::vector<FileAtName> FilesAt(std::span<const Place> places) {
 }
 
 std::optional<FileProblem> ChangedSinceOpened(const Place& place, const std::string& named, const FileAtName& opened,
-                                              const struct stat* there) {
-    struct stat folder {};
-    if (!place.folder || !place.folder->Status(folder)) return ProblemOf(named, EIO);
-    if (WhichIs(folder) != opened.folder)
-        return Changed(named, "This file stands in another folder than the one the set was opened from (" +
-                                  place.folder->path() + ", a folder of " + traces::UserName(folder.st_uid) +
-                                  "'s, has taken that folder's name since)");
+                                              const FileAtName& now) {
+    using Stood = FileAtName::Stood;
     // A name decided apart from case may be another now: what the set's
     // opening found at the name decided now is what counts.
-    const std::optional<Which> expected = place.name == opened.name ? opened.file : std::nullopt;
-    if (there && (!expected || WhichIs(*there) != *expected))
-        return Changed(named, Whose(place, *there) +
-                                  " has taken this name since the set was opened, and the set is not saved over it");
-    if (!there && opened.file) return Changed(named, "This file was removed since the set was opened");
-    return std::nullopt;
+    const Stood expected = place.name == opened.name ? opened.stood : Stood::Nothing;
+    if (expected == Stood::Nothing && now.stood == Stood::Nothing) return std::nullopt;
+    if (expected == Stood::File && now.stood == Stood::File) {
+        if (SameFile(opened, now)) return std::nullopt;
+        const bool handed = now.st.st_uid != opened.st.st_uid;
+        return Changed(named, "This file has changed since the set was opened" +
+                                  (handed ? " (it is now " + traces::UserName(now.st.st_uid) + "'s)" : std::string()));
+    }
+    if (now.stood == Stood::Nothing) return Changed(named, "This file was removed since the set was opened");
+    return Changed(named, traces::WhatStandsAt(place) +
+                              (expected == Stood::Nothing ? " was put at this name" : " has taken this name") +
+                              " since the set was opened");
 }
 
 }  // namespace platform

@@ -1,12 +1,16 @@
 #pragma once
-// Which files a set's names held when the program read it or last wrote it,
-// so that a later save of the same set goes only where its load went: to
-// the same folder, and over those very files (Which). Whoever
-// may rename names in the folder could otherwise swap a file of his own, or
-// another file of the user's, in between, and the save would write the
-// user's data into it, or give the new files its owner and permissions; and
-// a second copy of the program, or a save under sudo, that replaced the set
-// meanwhile would be silently overwritten.
+// What a set's names held when the program read it or last wrote it, so
+// that a later save of the same set goes over it only while it still holds
+// that: the same bytes, owner, group, permissions and access control list
+// at each name (or still no file). Numbers a file system hands out (device
+// and inode) do not tell it: a number goes to a new file once the old one
+// is gone, a file written over in place keeps its number, and a stick put
+// back, or an old file put back as a copy, gives the very same contents new
+// numbers. Whoever may rename names in the folder could otherwise swap a
+// file in between, a colleague's save or a copy put back meanwhile would be
+// silently overwritten, and the set's files would take a stranger's
+// permissions.
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,46 +19,45 @@
 #include <sys/stat.h>
 
 #include "platform/FileProblem.h"
+#include "platform/FileSystem.h"
 #include "platform/OpenFolder.h"
 #include "platform/save/SaveTraces.h"
 
 namespace platform {
 
-// Which file or folder: where it is (device and inode), whose it is and of
-// what kind. A number of a file that is gone may be given to a new one: the
-// new one is another user's, or another kind of file, or was made while the
-// old one still stood (a save's temporary file), so the three together
-// tell them apart.
-struct Which {
-    traces::Identity at;
-    uid_t owner = 0;
-    mode_t kind = 0;
-    bool operator==(const Which&) const = default;
-};
-Which WhichIs(const struct stat& st);
-
-// What stood at a name of a set: the folder it was reached in, the name,
-// and the file there, or none.
+// What stood at a name of a set.
 struct FileAtName {
-    Which folder;
+    enum class Stood {
+        Nothing,  // no file
+        File,     // a regular file, read
+        Unknown,  // anything else, or a file that could not be read: never what a load read
+    };
     std::string name;
-    std::optional<Which> file;
-    bool operator==(const FileAtName&) const = default;
+    Stood stood = Stood::Nothing;
+    // Of what stands there: its status (whose it is, its permissions and
+    // length; which file it is counts only within the operation that
+    // looked); of a file read, its access control list and what its first
+    // bytes hold (as far as a load reads and a save writes over; a save
+    // keeps what lies past them).
+    struct stat st {};
+    std::vector<AccessEntry> list;
+    traces::Fingerprint head;
 };
 
-// What stands at `place` now.
+// What stands at `place` now, read through the file opened there (a link,
+// a named pipe or a device is never opened).
 FileAtName FileAt(const Place& place);
 // No file at `place`: what a save expects at a name its set's opening did
 // not look at.
 FileAtName NoFileAt(const Place& place);
 std::vector<FileAtName> FilesAt(std::span<const Place> places);
 
-// Why `place` (told as `named`) no longer holds what `opened` says stood
-// there when the set was opened: another folder took its folder's name,
-// another file (whoever's) took the file's name, or the file is gone.
-// Judged on what one look at the name found: `there` is its status, nullptr
-// where nothing stands. Nothing when it holds that very file, or still none.
+// Why `place` (told as `named`), where `now` stands, no longer holds what
+// `opened` says stood there when the set was opened: the file was changed,
+// replaced (by whoever's), removed, or one was put where none stood.
+// Nothing when it holds the same contents, owner, group, permissions and
+// access control list, or still no file.
 std::optional<FileProblem> ChangedSinceOpened(const Place& place, const std::string& named, const FileAtName& opened,
-                                              const struct stat* there);
+                                              const FileAtName& now);
 
 }  // namespace platform

@@ -42,63 +42,67 @@ static_assert(kHead.size() == kOwnerHead.size() && kHead.size() == kFingerprintH
 // What stands at an entry's file, as the journal's fingerprints tell it.
 enum class Holding { Nothing, Old, Fresh, Other, Unknown };
 
-// Only a file whose length is the old or the new one's is read, and no
-// further than that length.
-Holding WhatHolds(const JournalEntry& e, std::optional<FileProblem>& problem) {
-    TraceFile now = OpenTrace(e.Target());
+// What the file opened at an entry's name holds. Only a file whose length
+// is the old or the new one's is read, and no further than that length.
+Holding WhatHolds(const JournalEntry& e, const TraceFile& now, std::optional<FileProblem>& problem) {
     // A link, a folder or a device in the file's place is nothing this save
     // wrote, and is never opened.
     if (!now.odd.empty()) return Holding::Other;
-    if (now.fd < 0) {
-        if (now.error == ENOENT) return Holding::Nothing;
-        problem = ProblemOf(e.target, now.error);
+    if (now.fd < 0 && now.error == ENOENT) return Holding::Nothing;
+    const auto size = static_cast<uint64_t>(now.st.st_size);
+    if (now.fd >= 0 && (!e.old || e.old->size != size) && (!e.fresh || e.fresh->size != size)) return Holding::Other;
+    const auto print = now.fd >= 0 && ::lseek(now.fd, 0, SEEK_SET) == 0 ? FingerprintOfOpen(now.fd, size) : std::nullopt;
+    if (!print) {
+        problem = ProblemOf(e.target, now.fd < 0 ? now.error : EIO);
         return Holding::Unknown;
     }
-    const auto size = static_cast<uint64_t>(now.st.st_size);
-    Holding holding = Holding::Other;
-    if ((e.old && e.old->size == size) || (e.fresh && e.fresh->size == size)) {
-        const auto print = FingerprintOfOpen(now.fd, size);
-        if (!print) {
-            problem = ProblemOf(e.target, EIO);
-            holding = Holding::Unknown;
-        } else if (e.old && *print == *e.old) {
-            holding = Holding::Old;
-        } else if (*print == e.fresh) {
-            holding = Holding::Fresh;
-        }
-    }
-    now.Close();
-    return holding;
+    if (e.old && *print == *e.old) return Holding::Old;
+    return *print == e.fresh ? Holding::Fresh : Holding::Other;
 }
 
-// Whether the entry's save was writing its new contents over the file
-// itself and the file at its name is still that very file: any other put
-// there since is not this save's to write over.
-bool WrittenOver(const JournalEntry& e) {
-    const Place target = e.Target();
-    struct stat st {};
-    return e.inPlace && e.oldFile && Files().StatusAt(target.At(), target.name, st) == 0 && S_ISREG(st.st_mode) &&
-           IdentityOf(st) == *e.oldFile;
+// Whether the file open in `over` holds at each place the byte the old
+// contents (its backup) or the new ones (its temporary file) hold there, and
+// nothing past the longer of them: a write of one over the other cut short,
+// whichever of its blocks reached the disk. A copy of the folder keeps that
+// as well as the very file does.
+bool HalfWritten(const JournalEntry& e, int over) {
+    TraceFile old = OpenTrace(e.Backup()), fresh = OpenTrace(e.Temp());
+    std::vector<std::vector<uint8_t>> files;
+    for (const int fd : {over, old.fd, fresh.fd}) {
+        auto bytes = fd >= 0 && ::lseek(fd, 0, SEEK_SET) == 0 ? ReadOpen(fd, std::max(e.old->size, e.fresh->size))
+                                                               : std::nullopt;
+        if (bytes) files.push_back(std::move(*bytes));
+    }
+    old.Close();
+    fresh.Close();
+    if (files.size() < 3 || FingerprintOfBytes(files[1]) != *e.old || FingerprintOfBytes(files[2]) != *e.fresh)
+        return false;
+    const auto holds = [&](std::size_t file, std::size_t i) { return i < files[file].size() && files[file][i] == files[0][i]; };
+    for (std::size_t i = 0; i < files[0].size(); ++i)
+        if (!holds(1, i) && !holds(2, i)) return false;
+    return true;
 }
 
 // What a roll-back does with an entry's file.
 enum class Step { Keep, PutBack, Remove, Unknown };
 
-// Only the fingerprints decide: a temporary file found at its name proves
-// nothing (anyone who may write the folder can put one there), and a file
-// that holds neither the old nor the new contents came from a later save, or
+// The step for the file opened at the entry's name (`now`). Only the
+// fingerprints decide: a temporary file found at its name proves nothing
+// (anyone who may write the folder can put one there), and a file that
+// holds neither the old nor the new contents came from a later save, or
 // from no save, and stays; unless the save was writing its new contents
-// over the file itself, which a kill leaves half old, half new. A journal of
+// over the file itself, which a kill leaves half old, half new. Such a file
+// gone is not put back: its backup is a copy of the saver's. A journal of
 // an earlier version has no fingerprints and can tell only from its traces:
 // a temporary file still there was never renamed over its file, and a file
 // it cannot tell for its own stays.
-Step RollBackStep(const JournalEntry& e, std::optional<FileProblem>& problem) {
+Step RollBackStep(const JournalEntry& e, const TraceFile& now, std::optional<FileProblem>& problem) {
     if (!e.fresh) return Exists(e.Temp()) || !e.hadOld ? Step::Keep : Step::PutBack;
-    switch (WhatHolds(e, problem)) {
+    switch (WhatHolds(e, now, problem)) {
         case Holding::Old: return Step::Keep;
         case Holding::Fresh: return e.hadOld ? Step::PutBack : Step::Remove;
-        case Holding::Nothing: return e.hadOld ? Step::PutBack : Step::Keep;
-        case Holding::Other: return WrittenOver(e) ? Step::PutBack : Step::Keep;
+        case Holding::Nothing: return e.hadOld && !e.inPlace ? Step::PutBack : Step::Keep;
+        case Holding::Other: return e.inPlace && now.fd >= 0 && HalfWritten(e, now.fd) ? Step::PutBack : Step::Keep;
         case Holding::Unknown: break;
     }
     return Step::Unknown;
@@ -147,36 +151,11 @@ TraceFile OldContents(const JournalEntry& e, uid_t owner, std::string& why) {
     return b;
 }
 
-// The very file the entry's save wrote over, as it stands at its name now,
-// opened for writing: the file a roll-back writes its old contents back
-// over, whatever names it has gained since (a snapshot's hard links hold the
-// same half-written file, and all of them become whole again). -1 with
-// `error` set when another file, or none, stands there.
-int OpenWrittenOver(const JournalEntry& e, int& error) {
-    FileSystem& fs = Files();
-    const Place target = e.Target();
-    // Looked at first: a device or a pipe at the name is never opened.
-    if (!WrittenOver(e)) {
-        error = ENOENT;
-        return -1;
-    }
-    const int fd = fs.OpenAt(target.At(), target.name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0);
-    if (fd < 0) {
-        error = errno == ELOOP ? ENOENT : errno;
-        return -1;
-    }
-    struct stat st {};
-    error = fs.Status(fd, st) != 0 ? errno : IdentityOf(st) == *e.oldFile ? 0 : ENOENT;
-    if (error == 0) return fd;
-    fs.Close(fd);
-    return -1;
-}
-
 // Writes the old contents open in `backup` back over the file open in
 // `over`, which stays the file it was (its owner, group, permissions and
 // attributes); 0, or the system's error.
 int WriteBack(int over, const TraceFile& backup) {
-    int error = ::lseek(backup.fd, 0, SEEK_SET) != 0 ? errno : 0;
+    int error = ::lseek(backup.fd, 0, SEEK_SET) != 0 || ::lseek(over, 0, SEEK_SET) != 0 ? errno : 0;
     if (!error) error = CopyOver(backup.fd, over);
     if (!error && Files().Sync(over) != 0) error = errno;
     return error;
@@ -466,19 +445,22 @@ bool Whole(const std::vector<JournalEntry>& entries, std::span<const std::string
     return std::all_of(entries.begin(), entries.end(), [&](const JournalEntry& e) {
         if (!files.empty() && std::find(files.begin(), files.end(), e.target) == files.end()) return true;
         std::optional<FileProblem> unread;
-        return RollBackStep(e, unread) == Step::Keep;
+        TraceFile now = OpenTrace(e.Target());
+        const bool kept = RollBackStep(e, now, unread) == Step::Keep;
+        now.Close();
+        return kept;
     });
 }
 
-bool MayCarryOut(const JournalFile& journal) {
-    if (!journal.entries) return false;
-    if (journal.Own()) return true;
+std::optional<FileProblem> NotCarriedOut(const JournalFile& journal, const std::string& path, const std::string& set) {
+    if (!journal.entries) return CutShortBy(path, set, journal.st.st_uid);
+    if (journal.Own()) return std::nullopt;
     // Each step is judged on what it acts on before any is taken: a step
     // whose file another step of the same journal brings to its name could
     // not be.
     std::set<std::string> files;
     for (const JournalEntry& e : *journal.entries)
-        if (!files.insert(e.target).second) return false;
+        if (!files.insert(e.target).second) return CutShortBy(path, set, journal.st.st_uid);
     const Person writer = Person::Of(journal.st.st_uid), me = Person::Me();
     // Renames and removals, in folders no shared one: both the writer and
     // this user may make them there, judged on the folders held open. The
@@ -487,16 +469,27 @@ bool MayCarryOut(const JournalFile& journal) {
     std::vector<Place> names{journal.place};
     for (const JournalEntry& e : *journal.entries)
         for (const Place& p : {e.Target(), e.Temp(), e.Backup(), MarkerOf(e.Target())}) names.push_back(p);
-    return std::all_of(names.begin(), names.end(), [&](const Place& p) {
+    for (const Place& p : names) {
         struct stat folder {};
-        return p.folder && p.folder->Status(folder) && (folder.st_mode & S_ISVTX) == 0 &&
-               CouldChangeName(writer, p) && CouldChangeName(me, p);
-    });
+        if (!p.folder || !p.folder->Status(folder) || (folder.st_mode & S_ISVTX) != 0 || !CouldChangeName(me, p))
+            return CutShortBy(path, set, journal.st.st_uid);
+        // Where this user may and he may not (the folder's owner stopped
+        // sharing it), it is his access that gives the set back.
+        if (!CouldChangeName(writer, p)) return NoLongerHis(path, set, journal.st.st_uid, "in " + p.folder->path());
+    }
+    return std::nullopt;
 }
 
 FileProblem CutShortBy(const std::string& path, const std::string& set, uid_t writer) {
     return {FileProblem::Kind::Failed, path,
             "A save of " + set + " by " + UserName(writer) + " was cut short; " + OnlyHeCanFinish(writer)};
+}
+
+FileProblem NoLongerHis(const std::string& path, const std::string& set, uid_t writer, const std::string& what) {
+    const std::string user = UserName(writer);
+    return {FileProblem::Kind::Failed, path,
+            "A save of " + set + " by " + user + " was cut short, and " + user + " may not write " + what +
+                " now: once he may, it is finished by his program opening the file"};
 }
 
 std::string OnlyHeCanFinish(uid_t writer) {
@@ -541,13 +534,13 @@ std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, co
     struct Change {
         const JournalEntry* entry;
         TraceFile backup;  // open: the old file, to be put back
-        int over = -1;     // open: the file its save wrote over, to get its old contents back
+        TraceFile over;    // open: the file its save wrote over, to get its old contents back
     };
     std::vector<Change> changes;
     const auto closeAll = [&] {
         for (Change& c : changes) {
             c.backup.Close();
-            CloseLock(c.over);
+            c.over.Close();
         }
     };
     const auto refuse = [&](const std::string& path, const std::string& why) {
@@ -563,38 +556,49 @@ std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, co
     const auto hisToWriteOver = [&](const JournalEntry& e, int over) {
         return !forItsWriter || (MayWrite(writer, over) && LeadsTo(e.Target(), journal));
     };
-    const auto notHis = [&] {
+    // He may no longer write a file he wrote over (its owner stopped sharing
+    // it), or its marker does not lead here.
+    const auto notHis = [&](const JournalEntry& e, TraceFile& over) {
+        const bool lost = over.fd >= 0 && !MayWrite(writer, over.fd);
+        over.Close();
         closeAll();
-        return CutShortBy(journal.Path(), carrier.set, carrier.owner);
+        return lost ? NoLongerHis(journal.Path(), carrier.set, carrier.owner, NameOf(e.target))
+                    : CutShortBy(journal.Path(), carrier.set, carrier.owner);
     };
     for (const JournalEntry& e : entries) {
         std::optional<FileProblem> unread;
-        const Step step = RollBackStep(e, unread);
-        if (step == Step::Unknown) return refuse(e.target, unread->reason);
-        Change change{&e, {}};
-        if (e.inPlace && (forItsWriter || step == Step::PutBack)) {
-            int error = 0;
-            change.over = OpenWrittenOver(e, error);
-            if (forItsWriter && (change.over < 0 || !hisToWriteOver(e, change.over))) {
-                CloseLock(change.over);
-                return notHis();
-            }
-            // Another file put at its name since is no file this save wrote
-            // over: where a file is to be put back, it is renamed back.
-            if (change.over < 0 && error != ENOENT) return refuse(e.target, ProblemOf(e.target, error).reason);
+        Change change{&e, {}, {}};
+        if (e.inPlace) {
+            // Judged on the file as opened for the step, which the step then
+            // writes through; where none stands, nothing is put there, and
+            // another user's journal is refused whole. One that took the
+            // name as it was opened is not the one looked at.
+            change.over = OpenTrace(e.Target(), Opening::ToWrite);
+            if (change.over.fd < 0 && (change.over.error != ENOENT || (change.over.odd.empty() && Exists(e.Target()))))
+                return refuse(e.target, change.over.error == ENOENT ? "another file took its name as it was opened"
+                                                                    : ProblemOf(e.target, change.over.error).reason);
+            if (forItsWriter && (change.over.fd < 0 || !hisToWriteOver(e, change.over.fd)))
+                return notHis(e, change.over);
+        }
+        TraceFile now = e.inPlace ? TraceFile{} : OpenTrace(e.Target());
+        const Step step = RollBackStep(e, e.inPlace ? change.over : now, unread);
+        now.Close();
+        if (step == Step::Unknown) {
+            change.over.Close();
+            return refuse(e.target, unread->reason);
         }
         if (step == Step::Keep) {
-            CloseLock(change.over);
+            change.over.Close();
             continue;
         }
         if (step == Step::PutBack) {
             std::string why;
             change.backup = OldContents(e, carrier.owner, why);
             if (change.backup.fd < 0) {
-                CloseLock(change.over);
-                // Another user's old file that he took away, backup and all,
-                // is left out of the set as he left it: the set is not kept
-                // from its user once that user's files are gone.
+                change.over.Close();
+                // Another user's old file that he took away, backup and all
+                // (an earlier version's save replaced it), is left out of
+                // the set as he left it.
                 const bool goneByItsOwner = change.backup.error == ENOENT && change.backup.odd.empty() &&
                                             e.oldOwner && *e.oldOwner != carrier.owner && !e.inPlace;
                 if (!goneByItsOwner) return refuse(e.target, why);
@@ -609,9 +613,9 @@ std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, co
         const Place target = e.Target(), backup = e.Backup();
         // A file whose new contents were written over it gets its old ones
         // written back, through the very file opened for it.
-        if (it->over >= 0) {
-            if (!hisToWriteOver(e, it->over)) return notHis();
-            if (const int error = WriteBack(it->over, it->backup))
+        if (it->over.fd >= 0) {
+            if (!hisToWriteOver(e, it->over.fd)) return notHis(e, it->over);
+            if (const int error = WriteBack(it->over.fd, it->backup))
                 return refuse(e.target, ProblemOf(e.target, error).reason);
             continue;
         }

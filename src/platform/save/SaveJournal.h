@@ -120,15 +120,16 @@ std::string SetNames(std::span<const std::string> files);
 FileProblem Unfinished(const std::string& path, const std::string& journal, const std::string& set,
                        const std::string& why);
 
-// Whether this user's program may carry the journal out: it is his, or
-// another user's who could have made every rename and removal the carrying
-// out makes (platform/save/Authority.h), each in a folder both he and this
-// user may write that is not a shared one, and no two of whose entries name
-// one file (a step whose file another step brings cannot be judged before
-// any is taken). Its writes over files in place are judged by RollBack on
-// each file as it is opened for the step. So it changes nothing its writer
-// could not have changed.
-bool MayCarryOut(const JournalFile& journal);
+// Why this user's program may not carry the journal out, said of `path`
+// naming the set `set`; nothing where it may: it is his, or another user's
+// who could have made every rename and removal the carrying out makes
+// (platform/save/Authority.h), each in a folder both he and this user may
+// write that is not a shared one, and no two of whose entries name one file
+// (a step whose file another step brings cannot be judged before any is
+// taken). Its writes over files in place are judged by RollBack on each
+// file as it is opened for the step. So it changes nothing its writer could
+// not have changed.
+std::optional<FileProblem> NotCarriedOut(const JournalFile& journal, const std::string& path, const std::string& set);
 
 // "only bob can finish it, by opening the file in this program": who can
 // put right a save of `writer`'s that was cut short, and how.
@@ -136,6 +137,10 @@ std::string OnlyHeCanFinish(uid_t writer);
 // Why this user's program leaves a save of `set` by `writer` as it was cut
 // short, said of `path`: nothing read from his journal is quoted.
 FileProblem CutShortBy(const std::string& path, const std::string& set, uid_t writer);
+// The same where the writer may not write `what` now (the set's owner
+// stopped sharing it with him): what gives the set back is his access,
+// then his program; nothing says that he can while he cannot.
+FileProblem NoLongerHis(const std::string& path, const std::string& set, uid_t writer, const std::string& what);
 
 // Why a save of `set` that `journal` records is not finished now, where the
 // file system keeps no locks, said of `path`: it runs on this machine, or
@@ -169,17 +174,19 @@ Carrier ItsSave(const std::vector<JournalEntry>& entries);
 // then its temporary files, its backups, the journal, and last its markers:
 // the journal goes before the markers that lead to it, and a backup only
 // once every file is back. An old file kept under a second name is renamed
-// back; one whose new contents were written over it gets its old contents
-// written back over it, so it stays the file it was (whatever names a
-// snapshot gave it since). For another user's journal each such write goes
-// only through the very file his save wrote over, opened before anything
-// changes and judged as it was opened: where he could write it himself and
-// its marker leads to the journal; else nothing changes, and the refusal
-// names him (CutShortBy). Changes nothing when an
-// old file is to be put back and its backup is not the old file itself
-// (or a copy of it no other file shares) holding the old contents; an old
-// file of another user's whose backup is gone, though, is left out of the
-// set, as he left it. Nothing when done and the journal is gone.
+// back. A file its save wrote over in place is judged by what it holds as
+// opened for the step (its new contents, or a write of one over the other
+// cut short, get the old ones written back through it), so it stays the
+// file it was, whatever names a snapshot gave it, and a copy of the folder
+// kept with its owners recovers as the folder does; where none stands, none
+// is put there. For another user's journal each such step is judged on that
+// file before anything changes: where he may write it and its marker leads
+// to the journal; else nothing changes, and the refusal names him
+// (CutShortBy, or NoLongerHis where he may not write it). Changes nothing
+// when an old file is to be put back and its backup is not the old file
+// itself (or a copy of it no other file shares) holding the old contents,
+// but for another user's that an earlier version's save replaced and he took
+// away, backup and all. Nothing when done and the journal is gone.
 std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, const Place& journal,
                                     const Carrier& carrier);
 // Every new file is in place: removes what is left of the save, then the

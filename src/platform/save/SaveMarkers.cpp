@@ -30,12 +30,12 @@ constexpr std::size_t kMarkerLimit = 4 * PATH_MAX;
 constexpr int kQuickRounds = 100;
 
 // The journal the marker open in `marker` leads to, read, when it counts for
-// the file `target` (for the file the marker names, without one; that file
-// then goes to `named`): a journal that names the file, or one of the
-// marker's own folder that cannot be read. A marker with another name is
-// some other file linked there, and leads nowhere.
+// the file `target` (for the file the marker names, without one): a journal
+// that names the file, or one of the marker's own folder that cannot be
+// read. A marker with another name is some other file linked there, and
+// leads nowhere.
 std::optional<JournalFile> CountingJournal(const TraceFile& marker, const Place& at, const std::string* target,
-                                           Folders& folders, JournalReads* reads, std::string* named = nullptr) {
+                                           Folders& folders, JournalReads* reads) {
     if (!marker.Written()) return std::nullopt;
     const std::string path = at.Path();
     const auto bytes = ReadOpen(marker.fd, kMarkerLimit);
@@ -54,7 +54,6 @@ std::optional<JournalFile> CountingJournal(const TraceFile& marker, const Place&
     if (!journal) return std::nullopt;
     const bool counts = journal->entries ? journal->Names(record->target) : home == at.folder;
     if (!counts) return std::nullopt;
-    if (named) *named = record->target;
     return journal;
 }
 
@@ -115,7 +114,7 @@ FileProblem CutShort(const Place& marker, const std::string& name, const Journal
                 " keeps its record); open the file to finish it, then save again"};
 }
 
-MarkerLook Look(const Place& marker, const std::string* target, Folders& folders, JournalReads* reads) {
+MarkerLook Look(const Place& marker, const std::string& target, Folders& folders, JournalReads* reads) {
     // Nothing there, a folder that cannot be searched (which hides the set's
     // own files too, whose reads then say why), or anything but a file: no
     // save of this program's stands. Nor does an empty marker, whoever's:
@@ -127,13 +126,12 @@ MarkerLook Look(const Place& marker, const std::string* target, Folders& folders
     if (found.fd < 0) {
         if (found.error == ENOENT || !found.odd.empty()) return {};
         // There and private: it may hide a save.
-        return {MarkerLook::State::Unreadable, target ? *target : "", std::nullopt, Unreadable(marker, found.error)};
+        return {MarkerLook::State::Unreadable, target, std::nullopt, Unreadable(marker, found.error)};
     }
-    MarkerLook look;
-    if (target) look.target = *target;
+    MarkerLook look{MarkerLook::State::None, target};
     if (Files().TryLockShared(found.fd) != 0 && !IsNoLockError(errno)) {
         look.state = MarkerLook::State::Running;
-    } else if (auto journal = CountingJournal(found, marker, target, folders, reads, &look.target)) {
+    } else if (auto journal = CountingJournal(found, marker, &target, folders, reads)) {
         look.state = MarkerLook::State::Left;
         look.journal = std::move(journal);
     }
@@ -147,7 +145,7 @@ MarkerLook Look(const Place& marker, const std::string* target, Folders& folders
 // set before a byte goes in: an empty marker says nothing. Where the set's
 // owner cannot be let in, `shutOut` is set and the error is why.
 int CreateMarker(const Place& marker, std::span<const uint8_t> bytes, mode_t mode, const std::optional<Owner>& owner,
-                 const std::optional<LetInto>& letIn, int& fd, bool& shutOut) {
+                 const std::optional<Person>& letIn, int& fd, bool& shutOut) {
     FileSystem& fs = Files();
     fd = fs.OpenAt(marker.At(), marker.name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NOFOLLOW, mode);
     if (fd < 0) return errno;
@@ -161,7 +159,7 @@ int CreateMarker(const Place& marker, std::span<const uint8_t> bytes, mode_t mod
     }
     if (owner) KeepOwner(fd, *owner);
     fs.ChangeMode(fd, mode);
-    int error = letIn ? LetIn(fd, letIn->owner, letIn->permissions) : 0;
+    int error = letIn ? LetIn(fd, *letIn) : 0;
     shutOut = error != 0;
     if (error == 0) error = WriteAll(fd, bytes);
     if (error == 0 && fs.Sync(fd) != 0) error = errno;
@@ -227,16 +225,11 @@ std::string WhatStandsAt(const Place& place) {
 }
 
 MarkerLook LookAtMarker(const Place& target, Folders& folders, JournalReads* reads) {
-    const std::string path = target.Path();
-    return Look(MarkerOf(target), &path, folders, reads);
-}
-
-MarkerLook LookAtListedMarker(const Place& marker, Folders& folders, JournalReads* reads) {
-    return Look(marker, nullptr, folders, reads);
+    return Look(MarkerOf(target), target.Path(), folders, reads);
 }
 
 std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal, mode_t mode,
-                                       const std::optional<Owner>& owner, const std::optional<LetInto>& letIn, int& fd,
+                                       const std::optional<Owner>& owner, const std::optional<Person>& letIn, int& fd,
                                        std::chrono::steady_clock::time_point deadline, const std::string& forPath,
                                        Folders& folders) {
     FileSystem& fs = Files();
@@ -292,7 +285,7 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
         } else {
             bool shutOut = false;
             error = CreateMarker(marker, bytes, readable, owner, letIn, fd, shutOut);
-            if (shutOut) return done(NotLetIn(forPath, letIn->owner.user, error));
+            if (shutOut) return done(NotLetIn(forPath, letIn->user, error));
             if (error == ENOENT) continue;
         }
         if (error == 0) return done(std::nullopt);
@@ -328,8 +321,7 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
         } else if (left) {
             // A save that is gone, committed or not: its journal is found
             // only through its markers, so it stays until it is carried out.
-            problem = MayCarryOut(*left) ? CutShort(marker, name, *left)
-                                          : CutShortBy(marker.Path(), name, left->st.st_uid);
+            problem = NotCarriedOut(*left, marker.Path(), name).value_or(CutShort(marker, name, *left));
         } else if (!found.Own() && (unlocked || InSharedFolder(marker))) {
             problem = LeftByAnotherUser(marker, name, found);
         }

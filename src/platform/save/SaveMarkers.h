@@ -59,8 +59,6 @@ struct MarkerLook {
 // A journal in another folder is reached through `folders`; `reads`, when
 // given, holds the journals read already.
 MarkerLook LookAtMarker(const Place& target, Folders& folders, JournalReads* reads = nullptr);
-// The same for a marker found in a folder's list, whatever file it names.
-MarkerLook LookAtListedMarker(const Place& marker, Folders& folders, JournalReads* reads = nullptr);
 
 // Puts `target`'s marker in place, naming `journal`, readable by whoever may
 // read a file of mode `mode` and owned as `owner` where this process may
@@ -72,7 +70,7 @@ MarkerLook LookAtListedMarker(const Place& marker, Folders& folders, JournalRead
 // cut short, another user's marker, anything but a file, a file this user
 // may not read) is named in the refusal at once; nothing when placed.
 std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal, mode_t mode,
-                                       const std::optional<Owner>& owner, const std::optional<LetInto>& letIn, int& fd,
+                                       const std::optional<Owner>& owner, const std::optional<Person>& letIn, int& fd,
                                        std::chrono::steady_clock::time_point deadline, const std::string& forPath,
                                        Folders& folders);
 

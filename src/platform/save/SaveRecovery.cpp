@@ -112,17 +112,12 @@ void ListTraces(const Folder& folder, Found& found) {
             if (traces::KindOf(name) == wanted) found.strays.push_back({folder, name});
 }
 
-// What the markers of `files` lead to, and what the folders' lists show;
-// with `everyMarker`, what every marker listed leads to as well.
+// What the markers of `files` lead to, and what the folders' lists show.
 Found Survey(std::span<const Folder> folders, std::span<const Place> files, Folders& reached,
-             traces::JournalReads& reads, bool everyMarker = false) {
+             traces::JournalReads& reads) {
     Found found;
     for (const Folder& folder : folders) ListTraces(folder, found);
     for (const Place& file : files) found.Add(traces::LookAtMarker(file, reached, &reads), files);
-    if (everyMarker)
-        for (const Place& stray : found.strays)
-            if (traces::KindOf(stray.name) == Kind::Marker)
-                found.Add(traces::LookAtListedMarker(stray, reached, &reads), files);
     return found;
 }
 
@@ -224,9 +219,8 @@ std::optional<FileProblem> Finish(const FoundJournal& j, FolderLocks& locks, Clo
     std::optional<FileProblem> problem;
     traces::TraceFile lock = LockJournal(j, deadline, forPath, problem);
     if (lock.fd < 0) return problem;
-    if (!traces::MayCarryOut(j)) {
-        problem = traces::CutShortBy(j.Where(), j.Set(), j.st.st_uid);
-    } else {
+    problem = traces::NotCarriedOut(j, j.Where(), j.Set());
+    if (!problem) {
         const traces::Carrier carrier{traces::CarriedOutBy::Recovery, j.st.st_uid, set};
         problem = j.committed ? traces::RollForward(*j.entries, j.place, carrier)
                               : traces::RollBack(*j.entries, j.place, carrier);
@@ -248,16 +242,14 @@ bool RemoveStray(const Place& stray, Folders& folders) {
     return removed;
 }
 
-// Carries out every journal the markers of `files` lead to (with
-// `everyMarker`, every marker of `folders`), holding `folders` exclusively,
-// and removes the strays nobody holds or needs; the journals that stay,
-// with why.
+// Carries out every journal the markers of `files` lead to, holding
+// `folders` exclusively, and removes the strays nobody holds or needs; the
+// journals that stay, with why.
 std::vector<std::pair<FoundJournal, FileProblem>> Recover(std::span<const Folder> folders,
                                                           std::span<const Place> files, FolderLocks& locks,
                                                           Folders& reached, Clock::time_point deadline,
-                                                          const std::string& forPath, traces::JournalReads& reads,
-                                                          bool everyMarker = false) {
-    const Found found = Survey(folders, files, reached, reads, everyMarker);
+                                                          const std::string& forPath, traces::JournalReads& reads) {
+    const Found found = Survey(folders, files, reached, reads);
     std::vector<std::pair<FoundJournal, FileProblem>> stayed;
     for (const FoundJournal& j : found.journals)
         if (auto problem = Finish(j, locks, deadline, forPath)) stayed.emplace_back(j, std::move(*problem));
@@ -294,22 +286,6 @@ std::optional<FileProblem> RecoverFor(std::span<const Place> files, FolderLocks&
 }
 
 }  // namespace
-
-std::optional<FileProblem> RecoverInterruptedSaves(const std::string& folderName) {
-    // The folder as its journals name their files from: links followed.
-    Folders reached;
-    auto got = reached.Get(folderName);
-    if (auto* refused = std::get_if<FileProblem>(&got)) return *refused;
-    const Folder folder = std::get<Folder>(got);
-    FolderLocks locks;
-    const auto deadline = LockDeadline();
-    if (auto busy = locks.Take(folder, FolderLocks::Mode::Exclusive, deadline, folder->path())) return busy;
-    const std::vector<Folder> folders{folder};
-    traces::JournalReads reads;
-    auto stayed = Recover(folders, {}, locks, reached, deadline, folder->path(), reads, true);
-    if (stayed.empty()) return std::nullopt;
-    return stayed.front().second;
-}
 
 std::optional<FileProblem> RecoverSavesOf(std::span<const Place> files, FolderLocks& locks, Folders& folders,
                                           std::chrono::steady_clock::time_point deadline) {

@@ -42,10 +42,6 @@
 
 namespace platform {
 
-// Finishes every save cut short in `folder`. Nothing when all is done, else
-// the first problem.
-std::optional<FileProblem> RecoverInterruptedSaves(const std::string& folder);
-
 // Finishes the saves cut short that touch `files` (reached, the first the
 // file a message names), holding the folders of `files` and of any journal
 // it carries out exclusively in `locks`; a journal in another folder is

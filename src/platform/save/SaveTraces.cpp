@@ -271,7 +271,7 @@ TraceFile OpenTrace(const Place& place, Opening opening) {
     if (!t.odd.empty()) return t;
     t.folder = place.folder;
     constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
-    t.fd = fs.OpenAt(place.At(), place.name, O_RDONLY | kFlags, 0);
+    t.fd = fs.OpenAt(place.At(), place.name, (opening == Opening::ToWrite ? O_RDWR : O_RDONLY) | kFlags, 0);
     if (t.fd < 0 && errno == EACCES && opening == Opening::ToLock)
         t.fd = fs.OpenAt(place.At(), place.name, O_WRONLY | kFlags, 0);
     if (t.fd < 0) {
@@ -351,8 +351,7 @@ std::optional<Place> WriteLocked(const Folder& folder, const Contents& contents,
     if (!problem && contents.mode) fs.ChangeMode(fd, *contents.mode);
     // After the mode, which would narrow the list's mask again.
     if (!problem && contents.letIn) {
-        if (const int refused = LetIn(fd, contents.letIn->owner, contents.letIn->permissions))
-            problem = NotLetIn(name, contents.letIn->owner.user, refused);
+        if (const int refused = LetIn(fd, *contents.letIn)) problem = NotLetIn(name, contents.letIn->user, refused);
     }
     if (!problem && fs.Sync(fd) != 0) problem = ProblemOf(name, errno);
     if (!problem) return temp;
@@ -419,7 +418,7 @@ void SyncFolder(const Folder& folder) {
 }
 
 std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, const std::string& name,
-                                   Keeping keeping, const std::optional<LetInto>& letIn) {
+                                   Keeping keeping, const std::optional<Person>& letIn) {
     FileSystem& fs = Files();
     if (keeping == Keeping::SecondName) {
         if (fs.LinkAt(target.At(), target.name, backup.At(), backup.name) == 0) return std::nullopt;
@@ -493,13 +492,20 @@ std::optional<Fingerprint> FingerprintOf(const Place& place, std::optional<FileP
     return f;
 }
 
-std::optional<Fingerprint> FingerprintOfOpen(int fd, uint64_t limit) {
+std::optional<Fingerprint> FingerprintOfHead(int fd, uint64_t head) {
     Fingerprint f = kEmpty;
     const int error = ReadOpenBlocks(fd, [&](std::span<const uint8_t> block) {
-        Add(f, block);
-        return f.size <= limit;
+        Add(f, block.first(static_cast<std::size_t>(std::min<uint64_t>(block.size(), head - f.size))));
+        return f.size < head;
     });
-    if (error || f.size > limit) return std::nullopt;
+    if (error) return std::nullopt;
+    return f;
+}
+
+std::optional<Fingerprint> FingerprintOfOpen(int fd, uint64_t limit) {
+    // A byte past the limit tells a longer file.
+    const auto f = FingerprintOfHead(fd, limit == UINT64_MAX ? limit : limit + 1);
+    if (!f || f->size > limit) return std::nullopt;
     return f;
 }
 

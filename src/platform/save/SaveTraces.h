@@ -106,8 +106,8 @@ struct TraceFile {
 };
 // The regular file at `place`, opened for reading without following a link
 // and without waiting; for a lock, where the user may not read it, opened
-// for writing.
-enum class Opening { ToRead, ToLock };
+// for writing; to be written over, for reading and writing.
+enum class Opening { ToRead, ToLock, ToWrite };
 TraceFile OpenTrace(const Place& place, Opening opening = Opening::ToRead);
 // The same, locked by this process; not opened (`error` EWOULDBLOCK) while
 // someone holds it, and not when it cannot be locked and `noLocks` leaves it
@@ -123,18 +123,13 @@ bool StillAt(const TraceFile& trace, const Place& place);
 // it cannot be read, or holds more (a file longer than that is not read).
 std::optional<std::vector<uint8_t>> ReadOpen(int fd, std::size_t limit);
 
-// Whom a file a save makes must let in whatever its owner: the owner of
-// the set, with what his data file lets him do (a trace: read it).
-struct LetInto {
-    Person owner;
-    unsigned permissions = kRead;
-};
 // What a new file holds: `data`, then perhaps what the open file `restOf`
 // holds past as many bytes; with the permissions `mode` and the owner and
 // group `owner` where the file system keeps them and this process may give
 // them, and the access control list (with `attributes`, the extended
-// attributes too) of the open file `like`; and where `letIn` is given, an
-// entry for the set's owner where the file would not let him in otherwise.
+// attributes too) of the open file `like`; and where `letIn` is given (the
+// set's owner, of a trace), an entry that lets him read it where the file
+// would not let him otherwise.
 struct Contents {
     std::span<const uint8_t> data;
     int restOf = -1;
@@ -142,7 +137,7 @@ struct Contents {
     std::optional<Owner> owner = std::nullopt;
     int like = -1;
     bool attributes = false;
-    std::optional<LetInto> letIn = std::nullopt;
+    std::optional<Person> letIn = std::nullopt;
 };
 // A new temporary file in `folder` holding `contents`, with its owner,
 // permissions and attributes, synced and left open with its lock in `fd`;
@@ -179,7 +174,7 @@ enum class Keeping { SecondName, Copy };
 // told under `name`.
 std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, const std::string& name,
                                    Keeping keeping = Keeping::SecondName,
-                                   const std::optional<LetInto>& letIn = std::nullopt);
+                                   const std::optional<Person>& letIn = std::nullopt);
 
 // What tells one version of a file from another: its length and a hash of
 // its bytes.
@@ -194,6 +189,10 @@ Fingerprint FingerprintOfBytes(std::span<const uint8_t> bytes);
 // The fingerprint of the regular file at `place` (a link is not followed),
 // or why it cannot be had.
 std::optional<Fingerprint> FingerprintOf(const Place& place, std::optional<FileProblem>& problem);
+// The fingerprint of the first `head` bytes the open file holds from where
+// it stands (all of them in a shorter file); nothing when they cannot be
+// read.
+std::optional<Fingerprint> FingerprintOfHead(int fd, uint64_t head);
 // The fingerprint of what the open file holds from where it stands; nothing
 // when it cannot be read, or holds more than `limit` bytes (no more than a
 // block past them is read).

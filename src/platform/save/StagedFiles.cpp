@@ -29,20 +29,15 @@ FileProblem Refused(const std::string& path, int error, const struct stat& st) {
     return problem;
 }
 
-// Why the file `st` describes at `target` may not be replaced in a set that
-// belongs to `setOwner`; nothing when it may.
-std::optional<FileProblem> ReplaceProblemOf(const std::string& path, const Place& target, const struct stat& st,
-                                            uid_t setOwner) {
+// Why the file `st` describes at `target` may not be replaced; nothing when
+// it may.
+std::optional<FileProblem> ReplaceProblemOf(const std::string& path, const Place& target, const struct stat& st) {
     if (S_ISDIR(st.st_mode)) return ProblemOf(path, EISDIR);
     if (!S_ISREG(st.st_mode)) return FileProblem{FileProblem::Kind::Failed, path, "Not a regular file"};
-    // Another user's file at a name of the set is none of the set's: it is
-    // replaced by a new one, which needs only the folder, not that he lets
-    // the saver write his file. A file of the set the user made read-only
-    // is refused here as its open for writing would be.
-    if (st.st_uid == setOwner) {
-        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Refused(path, EACCES, st);
-        if (Files().AccessAt(target.At(), target.name, W_OK) != 0) return Refused(path, errno, st);
-    }
+    // A file the user made read-only is refused here as its open for
+    // writing would be.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Refused(path, EACCES, st);
+    if (Files().AccessAt(target.At(), target.name, W_OK) != 0) return Refused(path, errno, st);
     // Known before anything is written: a save that could write the file
     // but not rename over it would leave traces it could not remove (its
     // backups are the owner's files) in the owner's way.
@@ -96,7 +91,7 @@ bool IsSaveTraceName(const std::string& fileName) { return traces::KindOf(fileNa
 std::optional<FileProblem> ReplaceProblem(const Place& file) {
     struct stat st {};
     if (Files().StatusAt(file.At(), file.name, st) != 0) return std::nullopt;
-    return ReplaceProblemOf(file.Path(), file, st, st.st_uid);
+    return ReplaceProblemOf(file.Path(), file, st);
 }
 
 StagedFiles::~StagedFiles() {
@@ -141,20 +136,6 @@ bool StagedFiles::Hold(const std::vector<std::string>& named) {
     return Hold(named, targets);
 }
 
-void StagedFiles::TakeSetOwner(const Place& data, const struct stat* seen) {
-    // The set is its data file's owner's: a file new to it takes the data
-    // file's owner, group and permissions. Without a data file it is a new
-    // set of the user's.
-    struct stat st {};
-    if (seen) st = *seen;
-    const bool there = seen || Files().StatusAt(data.At(), data.name, st) == 0;
-    if (there && S_ISREG(st.st_mode)) model_ = Model{data, st};
-    newSet_ = model_ ? std::nullopt : traces::NewSetOwner(data.folder);
-    const uid_t owner = model_ ? model_->st.st_uid : newSet_ ? newSet_->user : ::geteuid();
-    const unsigned permissions = model_ ? static_cast<unsigned>(model_->st.st_mode >> 6) & 7u : 6u;
-    setOwner_ = traces::LetInto{traces::Person::Of(owner), permissions};
-}
-
 bool StagedFiles::Hold(const std::vector<std::string>& named, const std::vector<Place>& targets,
                        std::span<const FileAtName> opened) {
     for (std::size_t i = 0; i < named.size(); ++i)
@@ -166,24 +147,38 @@ bool StagedFiles::Hold(const std::vector<std::string>& named, const std::vector<
         return Fail(std::move(*problem));
     }
     // What the saves cut short left is what the set holds now: the set's
-    // opening must have found those very files, before a byte is written,
-    // and the data file looked at so is the one that lends the set its owner.
-    struct stat data {};
-    bool dataSeen = false;
-    for (std::size_t i = 0; i < opened.size() && i < targets.size(); ++i) {
-        struct stat st {};
-        const bool there = Files().StatusAt(targets[i].At(), targets[i].name, st) == 0;
-        if (!there && errno != ENOENT) return Fail(named[i], errno);
-        if (auto changed = ChangedSinceOpened(targets[i], named[i], opened[i], there ? &st : nullptr))
-            return Fail(std::move(*changed));
-        if (i == 0) data = st, dataSeen = there;
+    // opening must have read just that, before a byte is written.
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        Reserved r{named[i], targets[i], i < opened.size() ? std::optional(opened[i]) : std::nullopt,
+                   FileAt(targets[i])};
+        if (r.opened)
+            if (auto changed = ChangedSinceOpened(targets[i], named[i], *r.opened, r.found))
+                return Fail(std::move(*changed));
+        reserved_.push_back(std::move(r));
     }
-    if (named_.empty() && !named.empty()) {
-        named_ = named.front();
-        TakeSetOwner(targets.front(), dataSeen ? &data : nullptr);
+    if (named_.empty() && !named.empty()) named_ = named.front();
+    return TakeSetOwner();
+}
+
+bool StagedFiles::TakeSetOwner() {
+    // Each file is its owner's: a set of more than one user's files has no
+    // owner to keep it for, and none of them lends another anything.
+    std::vector<std::pair<std::string, uid_t>> owners;
+    for (const Reserved& r : reserved_)
+        if (r.found.stood != FileAtName::Stood::Nothing && S_ISREG(r.found.st.st_mode))
+            owners.emplace_back(traces::NameOf(r.named), r.found.st.st_uid);
+    const uid_t owner = setOwner_                 ? *setOwner_
+                        : owners.empty()          ? traces::NewSetOwner(reserved_.front().place.folder)
+                                                  : owners.front().second;
+    if (std::any_of(owners.begin(), owners.end(), [&](const auto& o) { return o.second != owner; })) {
+        std::string whose;
+        for (const auto& [name, user] : owners)
+            whose += (whose.empty() ? "" : ", ") + name + " is " + traces::UserName(user) + "'s";
+        return Fail({FileProblem::Kind::Failed, named_,
+                     "The files of this set belong to more than one user (" + whose +
+                         "), and it is not saved over; nothing was changed"});
     }
-    for (std::size_t i = 0; i < named.size(); ++i)
-        reserved_.push_back({named[i], targets[i], i < opened.size() ? std::optional(opened[i]) : std::nullopt});
+    setOwner_ = owner;
     return true;
 }
 
@@ -207,19 +202,14 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
     e.folder = target.folder;
     e.target = target.Path();
     traces::Contents contents{data};
-    e.existed = Files().StatusAt(target.At(), target.name, e.seen) == 0;
-    // What is staged over is what the set's opening found there: from here
+    // What is staged over is what the look found that judged it: from here
     // on, a change at the name is caught as one since it was staged.
-    if (const auto& opened = reserved()->opened)
-        if (auto changed = ChangedSinceOpened(target, path, *opened, e.existed ? &e.seen : nullptr))
-            return Fail(std::move(*changed));
+    e.existed = reserved()->found.stood != FileAtName::Stood::Nothing;
+    e.seen = reserved()->found.st;
+    if (auto changed = ChangedSinceStaged(e)) return Fail(std::move(*changed));
     traces::TraceFile like;
-    const uid_t setOwner = setOwner_->owner.user;
     if (e.existed) {
-        if (auto p = ReplaceProblemOf(path, target, e.seen, setOwner)) return Fail(std::move(*p));
-        e.setOwners = e.seen.st_uid == setOwner;
-    }
-    if (e.setOwners) {
+        if (auto p = ReplaceProblemOf(path, target, e.seen)) return Fail(std::move(*p));
         like = traces::OpenTrace(target);
         if (like.fd < 0 || traces::IdentityOf(like.st) != traces::IdentityOf(e.seen)) {
             const int error = like.fd < 0 ? like.error : EIO;
@@ -227,49 +217,48 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
             return Fail(ChangedSinceStaged(e).value_or(Refused(path, error, e.seen)));
         }
         // The new file keeps everything of the old one's that lets its
-        // users in.
+        // users in; should it be written over the old file instead, it is a
+        // trace the set's owner reads to finish a save cut short.
         contents.mode = e.seen.st_mode & 07777;
         e.owner = traces::OwnerOf(e.seen);
         contents.attributes = true;
+        contents.letIn = TraceLetIn();
         if (keepRest) contents.restOf = like.fd;
-    } else if (model_) {
-        // New to the set, or in the place of a file another user put at
-        // its name, which lends it nothing.
-        contents.mode = model_->st.st_mode & 07777;
-        e.owner = traces::OwnerOf(model_->st);
-        like = traces::OpenTrace(model_->place);
-        if (traces::IdentityOf(like.st) != traces::IdentityOf(model_->st)) like.Close();
     } else {
-        e.owner = newSet_;
+        // New to the set: what the system gives a new file there, the set
+        // owner's.
+        e.owner = traces::NewFileOwner(target.folder, *setOwner_);
     }
     contents.like = like.fd;
     contents.owner = e.owner;
-    contents.letIn = setOwner_;
     const auto temp = traces::WriteLocked(target.folder, contents, e.tempLock, path, problem_);
     like.Close();
     if (!temp) return false;
     e.temp = temp->Path();
-    // A new file is born with the umask's permissions.
     struct stat made {};
     const bool madeKnown = Files().Status(e.tempLock, made) == 0;
     e.mode = contents.mode.value_or(madeKnown ? made.st_mode & 07777 : 0600);
     // Where the saver could not give the new file the old one's owner or
     // group, renaming it over the old one would take the file from whoever
-    // it lets in: its new contents go over the old file itself. Never over
-    // a file of anyone but the set's owner, nor one with other names.
-    if (e.setOwners && madeKnown) e.inPlace = made.st_uid != e.seen.st_uid || made.st_gid != e.seen.st_gid;
-    if (e.inPlace && e.seen.st_nlink > 1) {
+    // it lets in: its new contents go over the old file itself, never over
+    // one with other names. A file new to the set that the saver could not
+    // make the owner's is none of the set's.
+    if (e.existed && madeKnown) e.inPlace = made.st_uid != e.seen.st_uid || made.st_gid != e.seen.st_gid;
+    std::optional<FileProblem> refused;
+    if (e.inPlace && e.seen.st_nlink > 1) refused = OtherNames(path, e.seen);
+    if (!e.existed && madeKnown && made.st_uid != *setOwner_) refused = traces::NotMadeHis(path, *setOwner_);
+    if (refused) {
         Files().UnlinkAt(temp->At(), temp->name);
         CloseLock(e.tempLock);
-        return Fail(OtherNames(path, e.seen));
+        return Fail(std::move(*refused));
     }
     staged_.push_back(std::move(e));
     return true;
 }
 
-std::optional<traces::LetInto> StagedFiles::TraceLetIn() const {
+std::optional<traces::Person> StagedFiles::TraceLetIn() const {
     if (!setOwner_) return std::nullopt;
-    return traces::LetInto{setOwner_->owner, traces::kRead};
+    return traces::Person::Of(*setOwner_);
 }
 
 bool StagedFiles::Abort(std::optional<FileProblem> problem) {
@@ -321,7 +310,7 @@ bool StagedFiles::StillAsStaged() {
         if (auto changed = ChangedSinceStaged(e)) return Fail(std::move(*changed));
         e.hadOld = e.existed;
         if (!e.hadOld) continue;
-        if (auto p = ReplaceProblemOf(e.path, e.Target(), e.seen, setOwner_->owner.user)) return Fail(std::move(*p));
+        if (auto p = ReplaceProblemOf(e.path, e.Target(), e.seen)) return Fail(std::move(*p));
         e.oldOwner = e.seen.st_uid;
         e.oldFile = traces::IdentityOf(e.seen);
         // What the old file holds, read from the very file checked.
@@ -353,18 +342,17 @@ bool StagedFiles::CommitOne(Entry& e) {
 void StagedFiles::KeepWritten() {
     written_.clear();
     for (const Reserved& r : reserved_) {
+        written_.push_back(FileAt(r.place));
         const auto staged =
             std::find_if(staged_.begin(), staged_.end(), [&](const Entry& e) { return e.path == r.named; });
-        if (staged == staged_.end()) {
-            written_.push_back(FileAt(r.place));
-            continue;
-        }
-        // The file put at the name: the temporary file renamed there, or
-        // the old file itself where its new contents went over it.
-        struct stat st = staged->seen;
-        if (!staged->inPlace && Files().Status(staged->tempLock, st) != 0) st = {};
-        written_.push_back(NoFileAt(r.place));
-        written_.back().file = WhichIs(st);
+        if (staged == staged_.end()) continue;
+        // Only the file the save put at the name is what it wrote: the
+        // temporary file renamed there, or the old file itself where its
+        // new contents went over it.
+        struct stat put = staged->seen;
+        if (!staged->inPlace && Files().Status(staged->tempLock, put) != 0) put = {};
+        if (traces::IdentityOf(put) != traces::IdentityOf(written_.back().st))
+            written_.back().stood = FileAtName::Stood::Unknown;
     }
 }
 
@@ -410,8 +398,7 @@ bool StagedFiles::WriteJournal(const Place& journal) {
     // owner's, whose program finishes a save cut short.
     mode_t mode = 0600;
     for (const Entry& e : staged_) mode |= e.mode & 0044;
-    const std::optional<traces::Owner> owner =
-        model_ ? std::optional(traces::OwnerOf(model_->st)) : staged_.front().owner;
+    const std::optional<traces::Owner> owner = staged_.front().owner;
     // Written whole under a temporary name and renamed: a journal that exists
     // is complete, and locked from its first instant.
     const auto temp = traces::WriteLocked(journal.folder, {bytes, -1, mode, owner, -1, false, TraceLetIn()},
@@ -502,8 +489,6 @@ void StagedFiles::Release() {
     journal_.reset();
     reserved_.clear();
     named_.clear();
-    model_.reset();
-    newSet_.reset();
     setOwner_.reset();
     locks_.ReleaseAll();
 }

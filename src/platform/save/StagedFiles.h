@@ -25,23 +25,25 @@
 // journal is written each file is checked to be the one that was (no file
 // appeared, went or changed hands meanwhile).
 //
-// A save keeps whatever lets each user into a file. A set belongs to whoever
-// owns its data file, the first file named (a new set: platform/save/
-// Authority.h, NewSetOwner). Every new file of a file of the set owner's is
-// given the old one's owner, group, permissions, access control list and
-// extended attributes before it goes in. Where the saver cannot give it the
-// owner or group (a colleague's set he may write), the new contents are
-// written over the old file itself instead, under the journal, with a copy
-// of the old contents kept aside first: the file stays the file it was;
-// never so a file with other names. A file new to the set, or in the place
-// of another user's file at its name (which lends nothing and is replaced),
-// takes the data file's owner, group and permissions. The traces of a save
-// belong to whom the files they stand for belong, and every file the save
-// makes lets the set's owner in where the saver could not make it his. The saving process
-// also holds a lock on its journal, markers and temporary files for as long
-// as the save runs. A folder that cannot be held (one the user may write but
-// not list) is still saved into: its markers keep the save apart from others
-// and tell it of a save of its files cut short.
+// A save keeps whatever lets each user into a file. A set belongs to the
+// one user whose files it has (a set with no file yet, to the user the save
+// acts for: platform/save/Authority.h, NewSetOwner); a set whose files are
+// more than one user's is not saved over. Every new file of a file of the
+// set is given the old one's owner, group, permissions, access control list
+// and extended attributes before it goes in; no file lends another
+// anything. Where the saver cannot give it the owner or group (a colleague's
+// set he may write), the new contents are written over the old file itself
+// instead, under the journal, with a copy of the old contents kept aside
+// first: the file stays the file it was; never so a file with other names.
+// A file new to the set is the set owner's, with what the system gives a
+// new file in its folder; a saver who cannot make it the owner's is
+// refused. The traces of a save belong to whom the files they stand for
+// belong, and let the set's owner read them where the saver could not make
+// them his. The saving process also holds a lock on its journal, markers
+// and temporary files for as long as the save runs. A folder that cannot be
+// held (one the user may write but not list) is still saved into: its
+// markers keep the save apart from others and tell it of a save of its
+// files cut short.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -80,13 +82,14 @@ public:
     // (each kept for every later step): no walk is taken again. A file is
     // staged and named in messages by its place's Path().
     bool Reserve(std::span<const Place> places);
-    // The same for a save of a set that was opened, which goes only where
-    // its load went: `opened` says, for each place, which file the load read
-    // there (or what the last save wrote), or that it found none. Once the
-    // saves cut short are finished, every place must still be in the folder
-    // the set was opened from and hold that very file (or still none), and
-    // must until the set is committed; anything else refuses the save before
-    // anything is written, naming the file and whose it is.
+    // The same for a save of a set that was opened, which goes over it only
+    // while it holds what its load read: `opened` says, for each place, what
+    // the load read there (or what the last save wrote), or that it found
+    // none. Once the saves cut short are finished, every place must still
+    // hold a file with those contents, owner, group, permissions and access
+    // control list (or still none), and the very file so looked at must
+    // stand there until the set is committed; anything else refuses the save
+    // before anything is written, naming the file and whose it is now.
     bool Reserve(std::span<const Place> places, std::span<const FileAtName> opened);
     // After a Commit that succeeded: what stands at each of the set's names
     // now, the files the save wrote, in the order reserved.
@@ -118,32 +121,24 @@ private:
         // replaces.
         struct stat seen {};
         bool existed = false;
-        // Whether what stood there is a file of the set's owner's, which
-        // keeps what lets its users in; another user's file at the name
-        // is replaced by a new file of the set.
-        bool setOwners = false;
     };
-    // A file of the set that exists, whose owner, group and permissions a
-    // file new to the set takes.
-    struct Model {
-        Place place;
-        struct stat st {};
-    };
-    // A file reached and recovered: as named, where it is, and which file
-    // the set's load found there, where the save is of a set that was
-    // opened.
+    // A file reached and recovered: as named, where it is, what the set's
+    // load read there (where the save is of a set that was opened), and what
+    // a look found there once the saves cut short were finished, which is
+    // what the save stages over.
     struct Reserved {
         std::string named;
         Place place;
         std::optional<FileAtName> opened;
+        FileAtName found;
     };
     bool Hold(const std::vector<std::string>& named);
     bool Hold(const std::vector<std::string>& named, const std::vector<Place>& targets,
               std::span<const FileAtName> opened = {});
-    // Takes the set's owner and its model from its data file, the first
-    // file named, as it stands once the saves cut short are finished (as a
-    // look found it, where one was taken: `seen`).
-    void TakeSetOwner(const Place& data, const struct stat* seen);
+    // Takes the set's owner from the files its reserved names hold once the
+    // saves cut short are finished; false when they are more than one
+    // user's.
+    bool TakeSetOwner();
     bool StageFile(const std::string& path, std::span<const uint8_t> data, bool keepRest);
     bool CommitOne(Entry& e);
     // Whether every file still is the one staged over, and what it holds.
@@ -155,7 +150,7 @@ private:
     void RemoveMarkersHeld();
     // What stands at each reserved name once the set is committed.
     void KeepWritten();
-    std::optional<traces::LetInto> TraceLetIn() const;
+    std::optional<traces::Person> TraceLetIn() const;
     std::vector<traces::JournalEntry> JournalEntries() const;
     void Release();
     bool Fail(const std::string& path, int error);
@@ -174,12 +169,9 @@ private:
     std::optional<Place> journal_;
     int journalLock_ = -1;
     std::string named_;  // the first file named, for messages about the whole set
-    std::optional<Model> model_;
-    // Whose a new set is: nothing for this process's own.
-    std::optional<traces::Owner> newSet_;
-    // The set's owner, whom every file the save makes lets in as the data
-    // file lets him (its traces: to read them).
-    std::optional<traces::LetInto> setOwner_;
+    // The set's owner, whose its traces and new files are, and whom every
+    // trace the save makes lets read it.
+    std::optional<uid_t> setOwner_;
     Folders folders_;
     FolderLocks locks_;
     std::vector<Reserved> reserved_;
