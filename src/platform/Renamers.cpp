@@ -98,8 +98,12 @@ bool HasAnotherMember(gid_t id, uid_t owner) {
 }  // namespace
 
 std::optional<std::string> AnotherWhoMayRename(int folder, const struct stat& st, uid_t owner) {
+    // Its owner may change its mode whenever he likes, so what the mode
+    // says now does not keep him out; and a sticky bit does not either.
     if (st.st_uid != owner && st.st_uid != 0) return traces::UserName(st.st_uid);
     if (!traces::StickyFolderLets(st.st_mode, st.st_uid, owner, kSomeoneElse)) return std::nullopt;
+    // A list that cannot be read leaves it to the mode, as the system does
+    // on a file system that keeps none.
     std::vector<AccessEntry> list;
     if (Files().AccessList(folder, list) != 0) list.clear();
     if (LetsRename({kSomeoneElse, {}}, st, list)) return "anyone";
