@@ -12,6 +12,7 @@
 
 #include "platform/ActingUser.h"
 #include "platform/FileSystem.h"
+#include "platform/Renamers.h"
 #include "platform/save/Ownership.h"
 
 namespace platform {
@@ -115,7 +116,7 @@ public:
             if (fs.Status(fd, st) != 0) return Closed(fd, Failed(errno));
             if (S_ISLNK(st.st_mode)) {
                 std::string target;
-                auto followed = Follow(fd, st, path, target);
+                auto followed = Follow(*at, fd, st, path, target);
                 fs.Close(fd);
                 if (followed) return std::move(*followed);
                 std::deque<std::string> more = Names(target);
@@ -152,7 +153,7 @@ public:
                 continue;
             }
             std::string target;
-            auto followed = Follow(fd, st, path, target);
+            auto followed = Follow(*folder, fd, st, path, target);
             fs.Close(fd);
             if (followed) return std::move(*followed);
             std::deque<std::string> names = Names(target);
@@ -180,9 +181,10 @@ private:
         return Kept(std::make_shared<const OpenFolder>(fd, path));
     }
 
-    // Reads the link open in `fd` into `target` where the rule lets it be
-    // followed; else why not.
-    std::optional<Stopped> Follow(int fd, const struct stat& st, const std::string& path, std::string& target) {
+    // Reads the link open in `fd`, which stands in `in`, into `target` where
+    // the rule lets it be followed; else why not.
+    std::optional<Stopped> Follow(const OpenFolder& in, int fd, const struct stat& st, const std::string& path,
+                                  std::string& target) {
         if (++links_ > kMaxLinks) return Failed(ELOOP);
         // Under sudo the user's own links are his, whom the program acts
         // for: he could follow them as the superuser anyway.
@@ -190,6 +192,16 @@ private:
             return Stopped{{FileProblem::Kind::Failed, path,
                             "This name is a symbolic link of " + traces::UserName(st.st_uid) +
                                 "'s, and a link another user made is not followed" + RunsAsTheSuperuser()}};
+        // His own link is no safer than its folder: whoever else may rename
+        // it there could put it at the name of his set. The refusal holds
+        // as much for a user who runs the program himself, so it says
+        // nothing of sudo.
+        struct stat folder {};
+        if (!in.Status(folder)) return Failed(errno);
+        if (const auto who = AnotherWhoMayRename(in.fd(), folder, st.st_uid))
+            return Stopped{{FileProblem::Kind::Failed, path,
+                            "This name is a symbolic link in a folder that " + *who +
+                                " may write too, and a link others may rename is not followed"}};
         if (Files().ReadLink(fd, target) != 0) return Failed(errno);
         if (target.empty()) return Failed(ENOENT);
         return std::nullopt;

@@ -11,7 +11,11 @@
 // rename names in a folder of the path could swap a folder of it for a link
 // to the user's private folder). Anything else stops the walk with a
 // problem that names the link and its owner and, under sudo, says that the
-// program runs as the superuser.
+// program runs as the superuser. Even such a link is followed only where
+// nobody else may rename it (platform/Renamers.h): one who may could put
+// the user's link to his archive at the name of the set he works on.
+// Elsewhere the walk stops with a problem that names the link and who else
+// may rename it.
 #include <map>
 #include <memory>
 #include <string>

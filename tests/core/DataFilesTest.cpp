@@ -9,6 +9,7 @@
 #include <map>
 
 #include <acl/libacl.h>
+#include <grp.h>
 #include <sys/acl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1269,6 +1270,53 @@ TEST_F(OpenedSets, AnotherUsersFileInTheSetLendsItsPermissionsToNoOther_NeedsRoo
                 EXPECT_EQ(st.st_uid, kTheirs);
                 EXPECT_EQ(st.st_mode & 07777, p.mode);
             }
+}
+
+// The user keeps a link to his archive (in his private folder) in a team
+// folder a colleague may write too. The colleague renames the folder of the
+// set aside and the link to the set's name, before the set is opened or
+// while it is open: the load, File > Save and Save As to the same name are
+// all refused, naming the link and who else may rename it, and the archive
+// is left as it was. The same under sudo, for a link of the user who ran it.
+TEST_F(OpenedSets, ALinkOfTheUsersOwnThatOthersMayRenameIsNotFollowed_NeedsRoot) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to give the team folder a group with a colleague in it";
+    namespace fs = std::filesystem;
+    constexpr uid_t kUser = 65533;
+    constexpr gid_t kTeam = 65534;  // the colleague's (nobody's) group
+    const group* team = ::getgrgid(kTeam);
+    ASSERT_NE(team, nullptr);
+    const std::string refused = "file error.\n" + dir.file("team/set") +
+                                ": This name is a symbolic link in a folder that the group " + team->gr_name +
+                                " may write too, and a link others may rename is not followed";
+    ASSERT_EQ(::chmod(dir.file("private").c_str(), 0700), 0);
+    for (const bool sudo : {false, true}) {
+        SCOPED_TRACE(sudo ? "under sudo" : "as the user");
+        fs::remove_all(dir.file("team"));
+        fs::create_directories(dir.file("team/set"));
+        Open();
+        fs::create_directory_symlink("../private/old", dir.file("team/archive"));
+        ASSERT_EQ(::lchown(dir.file("team/archive").c_str(), sudo ? kUser : 0, sudo ? kUser : 0), 0);
+        ASSERT_EQ(::chown(dir.file("team").c_str(), 0, kTeam), 0);
+        ASSERT_EQ(::chmod(dir.file("team").c_str(), 0775), 0);
+        const ScopedSudo acting(sudo ? std::optional<uid_t>(kUser) : std::nullopt);
+        // The colleague's renames.
+        fs::rename(dir.file("team/set"), dir.file("team/set-away"));
+        fs::rename(dir.file("team/archive"), dir.file("team/set"));
+        const FolderContents archive = Contents(dir.file("private/old"));
+        const FolderContents away = Contents(dir.file("team/set-away"));
+        const Snapshot data = Take();
+        prompts.expect(refused, Buttons::Ok, Answer::Ok);
+        EXPECT_FALSE(WriteDatFile());
+        ExpectUnchanged(data, "File > Save");
+        prompts.expect(refused, Buttons::Ok, Answer::Ok);
+        EXPECT_FALSE(WriteDatFile(SaveTarget::ChosenName));
+        ExpectUnchanged(data, "Save As");
+        prompts.expect(refused, Buttons::Ok, Answer::Ok);
+        EXPECT_FALSE(ReadDatFile(dat));
+        ExpectUnchanged(data, "the load");
+        EXPECT_EQ(Contents(dir.file("private/old")), archive);
+        EXPECT_EQ(Contents(dir.file("team/set-away")), away);
+    }
 }
 
 // A second copy of the program saves the open set meanwhile and is killed

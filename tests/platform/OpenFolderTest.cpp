@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -12,7 +13,10 @@
 #include <variant>
 #include <vector>
 
+#include <grp.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <sys/acl.h>
 #include <unistd.h>
 
 #include "ChildProcess.h"
@@ -165,6 +169,160 @@ TEST_F(OpenFolder, AnotherUsersLinkIsRefusedNamingItsOwner) {
                 << c.what;
         }
         Remove(c.links);
+    }
+}
+
+// The refusal of a link of the user's own whose folder lets `who` rename it.
+std::string OthersMayRename(const std::string& link, const std::string& who) {
+    return "refused: " + link + ": This name is a symbolic link in a folder that " + who +
+           " may write too, and a link others may rename is not followed";
+}
+
+// A link of the user's own, at the file's name or at a folder on its path,
+// is followed only where nobody else may rename it: anyone who may could
+// put it at the name of the user's set. A folder of his that only he
+// writes, and a shared folder whose sticky bit leaves each name to its
+// owner, keep it his; a folder others may write does not.
+TEST_F(OpenFolder, TheUsersOwnLinkIsFollowedOnlyWhereNobodyElseMayRenameIt) {
+    struct Case {
+        const char* what;
+        mode_t mode;      // of the link's folder, the user's own
+        const char* who;  // who else may rename the link; nobody where null
+    };
+    const Case cases[] = {
+        {"his own folder", 0755, nullptr},
+        {"his own private folder", 0700, nullptr},
+        {"a shared folder with the sticky bit", 01777, nullptr},
+        {"a folder anyone may write", 0777, "anyone"},
+        {"a folder anyone may write, but not search", 0756, nullptr},
+    };
+    struct Where {
+        const char* what;
+        Links link;
+        std::string asked;
+    };
+    const Where places[] = {
+        {"at the file's name", {{"shared/cfg.dat", "../real/cfg.dat"}}, "shared/cfg.dat"},
+        {"at a folder on the path", {{"shared/radio", "../real"}}, "shared/radio/cfg.dat"},
+    };
+    fs::create_directories(dir.file("shared"));
+    for (const Case& c : cases)
+        for (const Where& w : places) {
+            Make(w.link);
+            fs::permissions(dir.file("shared"), static_cast<fs::perms>(c.mode));
+            EXPECT_EQ(Reached(w.asked),
+                      c.who ? OthersMayRename(dir.file(w.link[0].first), c.who) : Real("real/cfg.dat"))
+                << c.what << ", " << w.what;
+            fs::permissions(dir.file("shared"), static_cast<fs::perms>(0700));
+            Remove(w.link);
+        }
+}
+
+// A user and a group of the system's lists whose only member he is: by the
+// group's list of members, or as his primary group; none where the system
+// has no such pair.
+struct AloneInAGroup {
+    uid_t user = 0;
+    gid_t group = 0;
+};
+
+std::optional<AloneInAGroup> AloneInAGroupBy(bool listed) {
+    std::vector<std::pair<uid_t, gid_t>> users;  // with their primary groups
+    std::map<std::string, uid_t> byName;
+    ::setpwent();
+    while (const passwd* u = ::getpwent()) users.emplace_back(u->pw_uid, u->pw_gid), byName[u->pw_name] = u->pw_uid;
+    ::endpwent();
+    const auto primaryOf = [&](gid_t group) {
+        std::vector<uid_t> found;
+        for (const auto& [user, primary] : users)
+            if (primary == group) found.push_back(user);
+        return found;
+    };
+    std::optional<AloneInAGroup> alone;
+    ::setgrent();
+    while (const group* g = ::getgrent()) {
+        std::vector<uid_t> members = primaryOf(g->gr_gid);
+        for (char** name = g->gr_mem; *name; ++name) members.push_back(byName.count(*name) ? byName[*name] : 0);
+        const bool byList = g->gr_mem[0] != nullptr;
+        if (members.size() == 1 && members[0] != 0 && byList == listed) {
+            alone = AloneInAGroup{members[0], g->gr_gid};
+            break;
+        }
+    }
+    ::endgrent();
+    return alone;
+}
+
+std::string GroupName(gid_t id) {
+    const group* g = ::getgrgid(id);
+    return g ? g->gr_name : std::to_string(id);
+}
+
+// Who else may rename a link of the user's own (or the superuser's, or under
+// sudo the user's who ran it) is told by its folder: the folder's owner,
+// who may give himself leave to write it whenever he likes, sticky bit or
+// not; a group the folder lets write it, where it has a member besides the
+// link's owner (named in the group's list or by his primary group); and a
+// user or group its access control list lets write it through the mask.
+TEST_F(OpenFolder, WhoElseMayRenameALinkIsToldByItsFolder_NeedsRootAndLists) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to give folders and links owners and groups";
+    constexpr uid_t kNobody = 65534, kNamed = 65533;
+    constexpr gid_t kNoGroup = 65534, kNoAccountsGroup = 4242;
+    struct Case {
+        std::string what;
+        uid_t owner;  // of the folder
+        gid_t group;
+        mode_t mode;
+        const char* list;  // the folder's access control list; none where null
+        std::optional<AloneInAGroup> sudoFor;  // whose link it is under sudo; the superuser's where none
+        std::string who;                       // who else may rename it; "" where nobody
+    };
+    std::vector<Case> cases = {
+        {"another user's folder", kNobody, 0, 0755, nullptr, {}, platform::traces::UserName(kNobody)},
+        {"another user's shared folder with the sticky bit", kNobody, 0, 01777, nullptr, {},
+         platform::traces::UserName(kNobody)},
+        {"a folder of the superuser's, the user's under sudo", 0, 0, 0755, nullptr, AloneInAGroup{kNamed, kNamed}, ""},
+        {"a folder its group may write, which has another member", 0, kNoGroup, 0775, nullptr, {},
+         "the group " + GroupName(kNoGroup)},
+        {"a folder a group no account is in may write", 0, kNoAccountsGroup, 0775, nullptr, {}, ""},
+        {"a named user entry that lets him write", 0, 0, 0755,
+         "user::rwx,user:65533:rwx,group::r-x,mask::rwx,other::r-x", {}, platform::traces::UserName(kNamed)},
+        {"a named user entry the mask keeps from writing", 0, 0, 0755,
+         "user::rwx,user:65533:rwx,group::r-x,mask::r-x,other::r-x", {}, ""},
+        {"a named group entry, of a group with another member", 0, 0, 0755,
+         "user::rwx,group::r-x,group:65534:rwx,mask::rwx,other::r-x", {}, "the group " + GroupName(kNoGroup)},
+    };
+    // Groups whose only member the link's owner is, where the system has
+    // them: such a folder is his alone.
+    for (const bool listed : {false, true}) {
+        const auto alone = AloneInAGroupBy(listed);
+        if (!alone) continue;
+        const std::string by = listed ? " by its list" : " by his primary group";
+        cases.push_back({"a folder its group may write, the link's owner its only member" + by, 0, alone->group, 0775,
+                         nullptr, alone, ""});
+        cases.push_back({"a folder its group may write, another user its only member" + by, 0, alone->group, 0775,
+                         nullptr, {}, "the group " + GroupName(alone->group)});
+    }
+    const std::string shared = dir.file("shared");
+    for (const Case& c : cases) {
+        fs::remove_all(shared);
+        fs::create_directories(shared);
+        ASSERT_EQ(::chown(shared.c_str(), c.owner, c.group), 0) << c.what;
+        ASSERT_EQ(::chmod(shared.c_str(), c.mode), 0) << c.what;
+        if (c.list) {
+            acl_t acl = ::acl_from_text(c.list);
+            const int listed = ::acl_set_file(shared.c_str(), ACL_TYPE_ACCESS, acl);
+            ::acl_free(acl);
+            if (listed != 0) GTEST_SKIP() << "the file system here keeps no access control lists";
+        }
+        Make({{"shared/radio", "../real"}});
+        const uid_t linkOwner = c.sudoFor ? c.sudoFor->user : 0;
+        ASSERT_EQ(::lchown(dir.file("shared/radio").c_str(), linkOwner, linkOwner), 0) << c.what;
+        ScopedSudo sudo(c.sudoFor ? std::optional<uid_t>(c.sudoFor->user) : std::nullopt,
+                        c.sudoFor ? std::optional<gid_t>(c.sudoFor->group) : std::nullopt);
+        EXPECT_EQ(Reached("shared/radio/cfg.dat"),
+                  c.who.empty() ? Real("real/cfg.dat") : OthersMayRename(dir.file("shared/radio"), c.who))
+            << c.what;
     }
 }
 
