@@ -67,10 +67,11 @@ OpenSet& TheOpenSet() {
 // extension) as the data file's folder holds it, reached from that folder as
 // the load or save reached it: a set written where case is ignored keeps
 // CLUB.FRE beside CLUB.DAT, and a save replaces that file rather than add a
-// CLUB.fre beside it. Its name is decided in the folder the operation holds,
-// so another user who swaps a folder of the path meanwhile cannot make it
-// one of his folder's. Nothing, and why, when its name is ambiguous or would
-// be the data file's own, or it cannot be reached.
+// CLUB.fre beside it or, on a stick that ignores case, rename it so. Its
+// name is decided in the folder the operation holds, so another user who
+// swaps a folder of the path meanwhile cannot make it one of his folder's.
+// Nothing, and why, when its name is ambiguous or would be the data file's
+// own, or it cannot be reached.
 struct Companion {
     std::string path;       // as the data file's folder names it
     platform::Place place;  // where it is: a link of the user's may lead elsewhere
@@ -94,6 +95,15 @@ std::optional<Companion> CompanionOf(const platform::Place& dat, const std::opti
     return std::nullopt;
 }
 
+// The data file `named`, reached through `folders`, under the name its folder
+// holds it by: a user who types club.dat for a CLUB.DAT on a stick gets the
+// set CLUB.DAT, CLUB.FRE back, not a CLUB.DAT renamed to club.dat by the save.
+std::variant<platform::Place, FileProblem> DataFileOf(const std::string& named, platform::Folders& folders) {
+    auto reached = folders.File(named);
+    if (auto* dat = std::get_if<platform::Place>(&reached)) dat->name = platform::NameAsHeld(dat->folder, dat->name);
+    return reached;
+}
+
 std::optional<Companion> ChannelFileOf(const platform::Place& dat, platform::Folders& folders, FileProblem& problem) {
     return CompanionOf(dat, CompanionPath(dat.Path(), "fre"), "channel file", folders, problem);
 }
@@ -101,7 +111,7 @@ std::optional<Companion> ChannelFileOf(const platform::Place& dat, platform::Fol
 // The channel file of the data file `named`, the data file reached through
 // `folders`; nothing when either cannot be reached or named.
 std::optional<platform::Place> ChannelFileOf(const std::string& named, platform::Folders& folders) {
-    auto dat = folders.File(named);
+    auto dat = DataFileOf(named, folders);
     if (!std::holds_alternative<platform::Place>(dat)) return std::nullopt;
     FileProblem ignored;
     auto fre = ChannelFileOf(std::get<platform::Place>(dat), folders, ignored);
@@ -126,7 +136,7 @@ struct Set {
 // The set of the data file `named`, reached through `folders`; nothing (and
 // why) when a file of it cannot be reached or named.
 std::optional<Set> SetOf(const std::string& named, platform::Folders& folders, FileProblem& problem) {
-    auto reached = folders.File(named);
+    auto reached = DataFileOf(named, folders);
     if (auto* refused = std::get_if<FileProblem>(&reached)) {
         problem = std::move(*refused);
         return std::nullopt;

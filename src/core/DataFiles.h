@@ -6,7 +6,9 @@
 // companion's appended), so companions always stand in the same folder.
 // Where no file has that name, the one file of the folder whose name differs
 // from it only in case is the companion (a set written on Windows: CLUB.DAT,
-// CLUB.FRE), for loads and saves alike; two such files refuse the set. A
+// CLUB.FRE), for loads and saves alike; two such files refuse the set. In a
+// folder that ignores case (a FAT stick) every name of the set, the data
+// file's own too, is the spelling the folder holds, which a save keeps. A
 // load or a save reaches the data file once and decides, reaches and reads
 // or writes each companion in the folder it reached, so a folder swapped on
 // the path meanwhile never gives it a companion of another folder.

@@ -10,9 +10,37 @@
 namespace platform {
 namespace {
 
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
+    return std::ranges::equal(a, b, [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+// `name` with each ASCII letter in the other case: a folder that heeds case
+// takes it for another name, unless `name` has no such letter.
+std::string OtherCase(std::string_view name) {
+    std::string other(name);
+    for (char& c : other) c = Lower(c) == c ? Upper(c) : Lower(c);
+    return other;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// `name` as the folder holds the file `found` a look at it found.
+std::string HeldSpelling(const Folder& folder, const std::string& name, const struct stat& found) {
+    const std::string other = OtherCase(name);
+    struct stat st {};
+    // Two looks at once tell a folder that ignores case: a folder that heeds
+    // it shows nothing there, another file, or at most a hard link of the
+    // same file, which the listing then shows under `name` itself.
+    if (other == name || Files().StatusAt(folder->fd(), other, st) != 0 || !SameFile(st, found)) return name;
+    std::vector<std::string> names;
+    if (Files().ListFolder(folder->fd(), names) != 0 || std::ranges::find(names, name) != names.end()) return name;
+    for (const std::string& entry : names)
+        if (SameIgnoringCase(entry, name) && Files().StatusAt(folder->fd(), entry, st) == 0 && SameFile(st, found))
+            return entry;
+    return name;
 }
 
 // "A and B both differ from C only in case". A name of eight letters has
@@ -43,9 +71,15 @@ CaseMatch MatchIgnoringCase(std::string_view name, std::span<const std::string> 
     return match;
 }
 
+std::string NameAsHeld(const Folder& folder, const std::string& name) {
+    struct stat st {};
+    return Files().StatusAt(folder->fd(), name, st) == 0 ? HeldSpelling(folder, name, st) : name;
+}
+
 std::optional<std::string> NameIgnoringCase(const Folder& folder, const std::string& name, FileProblem& problem) {
     struct stat st {};
-    if (Files().StatusAt(folder->fd(), name, st) == 0 || errno != ENOENT) return name;
+    if (Files().StatusAt(folder->fd(), name, st) == 0) return HeldSpelling(folder, name, st);
+    if (errno != ENOENT) return name;
     std::vector<std::string> names;
     if (Files().ListFolder(folder->fd(), names) != 0) return name;
     const CaseMatch match = MatchIgnoringCase(name, names);

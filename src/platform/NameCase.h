@@ -27,12 +27,21 @@ struct CaseMatch {
 };
 CaseMatch MatchIgnoringCase(std::string_view name, std::span<const std::string> names);
 
-// `name` when anything stands at it in `folder`, else the one file of the
-// folder whose name differs from it only in case (`name` when none does):
-// looked for in the folder itself, so that the name found is one of the
-// folder a load or save holds. Nothing, with `problem` naming them, when two
-// or more do. A folder that cannot be listed, or a name that cannot be
-// looked at, leaves `name`: its open says what is wrong.
+// `name` as `folder` holds it. A folder that ignores case finds a file at
+// any spelling of its name, and a file put in place under the spelling asked
+// keeps that one: where a look at the name with the case of its ASCII
+// letters changed finds the very file a look at `name` found, the folder is
+// listed for the spelling it holds. `name` itself where nothing stands at
+// it, or the folder heeds case (no listing then), or cannot be listed.
+std::string NameAsHeld(const Folder& folder, const std::string& name);
+
+// The name `name` stands for in `folder`: as the folder holds it when
+// anything stands at it (NameAsHeld), else the one file of the folder whose
+// name differs from it only in case (`name` when none does): looked for in
+// the folder itself, so that the name found is one of the folder a load or
+// save holds. Nothing, with `problem` naming them, when two or more do. A
+// folder that cannot be listed, or a name that cannot be looked at, leaves
+// `name`: its open says what is wrong.
 std::optional<std::string> NameIgnoringCase(const Folder& folder, const std::string& name, FileProblem& problem);
 
 }  // namespace platform

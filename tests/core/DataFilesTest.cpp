@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <acl/libacl.h>
 #include <grp.h>
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "CaseIgnoringFolder.h"
 #include "CoreDataFixture.h"
 #include "FaultyFileSystem.h"
 #include "FifoWatchdog.h"
@@ -1394,13 +1396,24 @@ TEST_F(SetsInCapitals, LoadAndSaveUnderTheNamesTheFolderHolds) {
     const RadioData saved = CurData;
     fs::create_directories(dir.file("link"));
     fs::create_symlink("../win/CLUB.DAT", dir.file("link/club.dat"));
-    struct Case { const char* what; const char* named; };
-    // The set stands beside the file the name resolves to.
-    const Case cases[] = {{"named itself", "win/CLUB.DAT"}, {"through a link of another name", "link/club.dat"}};
+    struct Case { const char* what; const char* named; bool stick; };
+    // The set stands beside the file the name resolves to. A stick that
+    // ignores case finds every name in any case, and keeps the spelling a
+    // file is put in place under.
+    const Case cases[] = {
+        {"named itself", "win/CLUB.DAT", false},
+        {"through a link of another name", "link/club.dat", false},
+        {"on a stick, named itself", "win/CLUB.DAT", true},
+        {"on a stick, named in small letters", "win/club.dat", true},
+        {"on a stick, through a link of another name", "link/club.dat", true},
+    };
     for (const Case& c : cases) {
         CurData = saved;
         testByte = 0x33;
+        fs::remove_all(dir.file("win"));
         WriteSet("win", {"CLUB.DAT", "CLUB.FRE", "CLUB.TED"});
+        std::optional<CaseIgnoringFolder> stick;
+        if (c.stick) stick.emplace(dir.file("win"));
         NewRadioData();
         loadedTestByte = 0;
         ASSERT_TRUE(ReadDatFile(dir.file(c.named))) << c.what;
@@ -1411,6 +1424,7 @@ TEST_F(SetsInCapitals, LoadAndSaveUnderTheNamesTheFolderHolds) {
         AddChannel(30, "146.0000");
         testByte = 0x44;
         ASSERT_TRUE(WriteDatFile()) << c.what;
+        stick.reset();
         EXPECT_EQ(Names("win"), (std::vector<std::string>{"CLUB.DAT", "CLUB.FRE", "CLUB.TED"})) << c.what;
         EXPECT_EQ(dir.read("win/CLUB.FRE").size(), 5u * 89u) << c.what;
         EXPECT_EQ(dir.read("win/CLUB.TED"), std::string(48, '\x44')) << c.what;
@@ -1418,11 +1432,57 @@ TEST_F(SetsInCapitals, LoadAndSaveUnderTheNamesTheFolderHolds) {
     }
 
     // The channel file on its own as well.
-    OldUFreList = {};
-    ASSERT_TRUE(ReadFreFile(dir.file("win/CLUB.DAT"), 5));
-    EXPECT_EQ(OldUFreList[4].CHNo, 30);
-    ASSERT_TRUE(WriteFreFile(dir.file("win/CLUB.DAT"), 5));
-    EXPECT_EQ(Names("win"), (std::vector<std::string>{"CLUB.DAT", "CLUB.FRE", "CLUB.TED"}));
+    for (const Case& c : {cases[0], cases[3]}) {
+        std::optional<CaseIgnoringFolder> stick;
+        if (c.stick) stick.emplace(dir.file("win"));
+        OldUFreList = {};
+        ASSERT_TRUE(ReadFreFile(dir.file(c.named), 5)) << c.what;
+        EXPECT_EQ(OldUFreList[4].CHNo, 30) << c.what;
+        ASSERT_TRUE(WriteFreFile(dir.file(c.named), 5)) << c.what;
+        stick.reset();
+        EXPECT_EQ(Names("win"), (std::vector<std::string>{"CLUB.DAT", "CLUB.FRE", "CLUB.TED"})) << c.what;
+    }
+}
+
+// What a load or a save says of a file names it as the folder holds it.
+TEST_F(SetsInCapitals, MessagesNameAFileOfAStickAsItHoldsIt) {
+    ThreeFileSaves();
+    BuildConfiguration();
+    struct Case { const char* what; const char* cut; std::string refused; };
+    const Case cases[] = {
+        {"the data file", "CLUB.DAT", "CLUB.DAT: Shorter than its 13111-byte record"},
+        {"the channel file", "CLUB.FRE", "CLUB.FRE: Holds 3 of the 4 channel records"},
+    };
+    for (const Case& c : cases) {
+        WriteSet("win", {"CLUB.DAT", "CLUB.FRE", "CLUB.TED"});
+        const std::string cut = dir.read("win/"s + c.cut);
+        dir.write("win/"s + c.cut, cut.substr(0, cut.size() - 89));
+        CaseIgnoringFolder stick(dir.file("win"));
+        prompts.expect("file error.\n" + dir.file("win/" + c.refused), Buttons::Ok, Answer::Ok);
+        EXPECT_FALSE(ReadDatFile(dir.file("win/club.dat"))) << c.what;
+    }
+}
+
+// Where the folder heeds case, a load or a save looks at the names of a set
+// that stand there without listing the folder for them; on a stick it lists
+// it once for each. Both name the set before they lock its folder.
+TEST_F(SetsInCapitals, AFolderIsListedForTheNamesOfTheSetOnlyWhereItIgnoresCase) {
+    ThreeFileSaves();
+    BuildConfiguration();
+    WriteSet("set", {"CLUB.DAT", "CLUB.fre", "CLUB.ted"});
+    struct Case { const char* what; bool stick; int listings; };
+    const Case cases[] = {{"heeding case", false, 0}, {"on a stick", true, 3}};
+    for (const Case& c : cases) {
+        const std::function<bool()> operations[] = {[] { return ReadDatFile(); }, [] { return WriteDatFile(); }};
+        DataFileName = dir.file("set/CLUB.DAT");
+        for (const auto& operation : operations) {
+            std::optional<ListingsCounted> ordinary;
+            std::optional<CaseIgnoringFolder> stick;
+            ListingsCounted& seam = c.stick ? stick.emplace(dir.file("set")) : ordinary.emplace();
+            ASSERT_TRUE(operation()) << c.what;
+            EXPECT_EQ(seam.beforeLocking, c.listings) << c.what;
+        }
+    }
 }
 
 TEST_F(SetsInCapitals, ACompanionOfTheNameItselfIsUsedBesideOneInCapitals) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <variant>
 
+#include "CaseIgnoringFolder.h"
 #include "FaultyFileSystem.h"
 #include "TempDir.h"
 #include "platform/NameCase.h"
@@ -65,6 +66,66 @@ TEST(NameCase, AFolderIsLookedAtOnlyWhenNothingStandsAtTheName) {
     FaultyFileSystem seam;
     seam.Unlistable(dir.file("set"));
     EXPECT_EQ(platform::NameIgnoringCase(set, "CLUB.fre", problem), "CLUB.fre");
+}
+
+// A stick holds each file under one spelling and finds it under any: a name
+// that stands there is the one it holds, however it was asked for.
+TEST(NameCase, AFolderThatIgnoresCaseGivesTheSpellingItHolds) {
+    struct Case {
+        const char* what;
+        std::string stored;
+        std::string asked;
+        std::string held;
+    };
+    const Case cases[] = {
+        {"held in capitals", "CLUB.FRE", "CLUB.fre", "CLUB.FRE"},
+        {"held in small letters", "club.fre", "CLUB.FRE", "club.fre"},
+        {"held mixed", "Club.Fre", "cLUB.fRE", "Club.Fre"},
+        {"asked as held", "CLUB.FRE", "CLUB.FRE", "CLUB.FRE"},
+        {"no letter to tell by", "1234.567", "1234.567", "1234.567"},
+        {"nothing there", "OTHER.FRE", "CLUB.fre", "CLUB.fre"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("stick/" + c.stored, "");
+        CaseIgnoringFolder stick(dir.file("stick"));
+        const platform::Folder folder = Reached(dir.file("stick"));
+        platform::FileProblem problem;
+        EXPECT_EQ(platform::NameAsHeld(folder, c.asked), c.held) << c.what;
+        EXPECT_EQ(platform::NameIgnoringCase(folder, c.asked, problem), c.held) << c.what;
+    }
+
+    // A stick whose folder this user may not list: the name as asked, which
+    // finds the file all the same.
+    TempDir dir;
+    dir.write("stick/CLUB.FRE", "");
+    CaseIgnoringFolder stick(dir.file("stick"));
+    stick.Unlistable(dir.file("stick"));
+    EXPECT_EQ(platform::NameAsHeld(Reached(dir.file("stick")), "CLUB.fre"), "CLUB.fre");
+}
+
+// A folder that heeds case is not listed for a name that stands in it, even
+// where another spelling stands too; a hard link under the other spelling
+// makes it list, and keep the name itself.
+TEST(NameCase, AFolderThatHeedsCaseIsNotListedForANameThatStands) {
+    struct Case {
+        const char* what;
+        bool link;  // the other spelling: a hard link of the file, else another file
+        bool listed;
+    };
+    const Case cases[] = {{"another file", false, false}, {"a hard link", true, true}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("set/CLUB.fre", "");
+        if (c.link) std::filesystem::create_hard_link(dir.file("set/CLUB.fre"), dir.file("set/club.FRE"));
+        else dir.write("set/club.FRE", "");
+        const platform::Folder folder = Reached(dir.file("set"));
+        ListingsCounted seam;
+        platform::FileProblem problem;
+        EXPECT_EQ(platform::NameAsHeld(folder, "CLUB.fre"), "CLUB.fre") << c.what;
+        EXPECT_EQ(platform::NameIgnoringCase(folder, "CLUB.fre", problem), "CLUB.fre") << c.what;
+        EXPECT_EQ(seam.listings, c.listed ? 2 : 0) << c.what;  // once by each look
+    }
 }
 
 TEST(NameCase, TwoOrMoreNamesDifferingOnlyInCaseAreRefusedNamed) {
