@@ -128,7 +128,7 @@ MarkerLook Look(const Place& marker, const std::string& target, Folders& folders
         // There and private: it may hide a save.
         return {MarkerLook::State::Unreadable, target, std::nullopt, Unreadable(marker, found.error)};
     }
-    MarkerLook look{MarkerLook::State::None, target};
+    MarkerLook look{MarkerLook::State::None, target, std::nullopt, std::nullopt};
     if (Files().TryLockShared(found.fd) != 0 && !IsNoLockError(errno)) {
         look.state = MarkerLook::State::Running;
     } else if (auto journal = CountingJournal(found, marker, &target, folders, reads)) {
