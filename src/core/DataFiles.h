@@ -32,14 +32,16 @@
 // the main window redraws.
 void NewDataFile();
 
-// Which set a save writes. The set the program has open (File > Save) goes
-// only where its load, or its last save, went: the program remembers the
-// folder and each file that load read (or that save wrote), and where
-// anything else stands at a name of the set now (another file, whoever's,
-// or none where there was one, or another folder at the folder's name) the
-// save is refused before anything is written, naming the file and whose it
-// is; the data stays in the program for Save As. A name the user chose
-// (Save As) is written over whatever stands there, as its dialog asked.
+// Which set a save writes. The set the program has open (File > Save) is
+// saved over only while it holds what its load read, or its last save
+// wrote: the program remembers, at each name of the set, the bytes, owner,
+// group, permissions and access control list of the file there (or that
+// none stood there), and where the set holds anything else now (a file
+// written over or replaced, whoever's, or none where there was one) the
+// save is refused before anything is written, naming the file and, where
+// that changed, whose it is; the data stays in the program for Save As. A
+// name the user chose (Save As) is written over whatever stands there, as
+// its dialog asked, where the set's files are one user's.
 enum class SaveTarget { OpenSet, ChosenName };
 
 // Saves the working copy to DataFileName. On success the saved copy equals
