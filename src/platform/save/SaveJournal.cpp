@@ -51,7 +51,8 @@ Holding WhatHolds(const JournalEntry& e, const TraceFile& now, std::optional<Fil
     if (now.fd < 0 && now.error == ENOENT) return Holding::Nothing;
     const auto size = static_cast<uint64_t>(now.st.st_size);
     if (now.fd >= 0 && (!e.old || e.old->size != size) && (!e.fresh || e.fresh->size != size)) return Holding::Other;
-    const auto print = now.fd >= 0 && ::lseek(now.fd, 0, SEEK_SET) == 0 ? FingerprintOfOpen(now.fd, size) : std::nullopt;
+    const auto print =
+        now.fd >= 0 && ::lseek(now.fd, 0, SEEK_SET) == 0 ? FingerprintOfOpen(now.fd, size) : std::nullopt;
     if (!print) {
         problem = ProblemOf(e.target, now.fd < 0 ? now.error : EIO);
         return Holding::Unknown;
@@ -77,7 +78,9 @@ bool HalfWritten(const JournalEntry& e, int over) {
     fresh.Close();
     if (files.size() < 3 || FingerprintOfBytes(files[1]) != *e.old || FingerprintOfBytes(files[2]) != *e.fresh)
         return false;
-    const auto holds = [&](std::size_t file, std::size_t i) { return i < files[file].size() && files[file][i] == files[0][i]; };
+    const auto holds = [&](std::size_t file, std::size_t i) {
+        return i < files[file].size() && files[file][i] == files[0][i];
+    };
     for (std::size_t i = 0; i < files[0].size(); ++i)
         if (!holds(1, i) && !holds(2, i)) return false;
     return true;
@@ -547,10 +550,10 @@ std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, co
         closeAll();
         return Unfinished(path, journal.Path(), carrier.set, why);
     };
-    // Another user's journal writes back only over the very file his save
-    // wrote over, where he could write it himself and its marker leads here,
-    // judged on the file as it is opened for the step; one whose every such
-    // step cannot be judged so before anything changes is his to finish.
+    // Another user's journal writes back only over the file at its name,
+    // where he could write it himself and its marker leads here, judged on
+    // the file as it is opened for the step; one whose every such step
+    // cannot be judged so before anything changes is his to finish.
     const bool forItsWriter = carrier.by == CarriedOutBy::Recovery && carrier.owner != ::geteuid();
     const Person writer = forItsWriter ? Person::Of(carrier.owner) : Person{};
     const auto hisToWriteOver = [&](const JournalEntry& e, int over) {
