@@ -346,7 +346,7 @@ TEST_F(DataFiles, AFailedSaveIsReportedAndLeavesTheOldFilesAndTheSavedCopy) {
 
     // No temporary file stays behind.
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-        EXPECT_FALSE(platform::IsSaveTraceName(e.path().filename().string())) << e.path();
+        EXPECT_FALSE(IsSaveTraceName(e.path().filename().string())) << e.path();
 }
 
 TEST_F(DataFiles, ChannelFilesAreReadOnlyWhenTheyHoldEveryRecord) {
@@ -578,7 +578,7 @@ TEST_F(DataFileSets, AFailedOrKilledSaveLeavesTheOldSetOrTheNewOneWhole) {
             EXPECT_EQ(CurData.FunSet.DTMF.DTMFSelfID.raw(), isNew ? "999" : "123");
             EXPECT_EQ(loadedTestByte, isNew ? 0x22 : 0x11);
             if (!kill) EXPECT_EQ(isNew, saved);
-            for (const auto& [name, bytes] : Folder()) EXPECT_FALSE(platform::IsSaveTraceName(name)) << name;
+            for (const auto& [name, bytes] : Folder()) EXPECT_FALSE(IsSaveTraceName(name)) << name;
             if (steps <= n) break;  // this save was never cut short
         }
     }
@@ -666,7 +666,7 @@ TEST_F(DataFileSets, ASaveKilledAtAnyStepIsPutRightByALoadInTheFolderItWasMovedT
         EXPECT_EQ(CurData.FunSet.DTMF.DTMFSelfID.raw(), isNew ? "999" : "123");
         EXPECT_EQ(loadedTestByte, isNew ? 0x22 : 0x11);
         for (const auto& e : fs::directory_iterator(dir.file("moved")))
-            EXPECT_FALSE(platform::IsSaveTraceName(e.path().filename().string())) << e.path();
+            EXPECT_FALSE(IsSaveTraceName(e.path().filename().string())) << e.path();
         if (steps <= n) break;  // this save was never cut short
     }
 }
@@ -904,7 +904,7 @@ TEST_F(DataFileSets, ASetWhoseChannelFileLinksIntoAnotherFolderIsWholeAfterAKill
         dir.write("channels/list.fre", oldFre);
         for (const char* folder : {"data", "channels"})
             for (const auto& e : fs::directory_iterator(dir.file(folder)))
-                if (platform::IsSaveTraceName(e.path().filename().string())) fs::remove(e.path());
+                if (IsSaveTraceName(e.path().filename().string())) fs::remove(e.path());
         CurData = newData;
         UFreList = newList;
         const int steps = SaveDyingAfter(n);
@@ -1089,6 +1089,7 @@ TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
         }
     };
     const std::string changed = "This file has changed since the set was opened";
+    std::optional<FaultyFileSystem> faults;
     struct Case {
         const char* what;
         std::function<void()> meanwhile;
@@ -1122,6 +1123,13 @@ TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
          changed},
         {"the data file written over in place", [&] { writeOver(dat, "V200 an older copy"); }, changed},
         {"the channel file opened to anyone", [&] { fs::permissions(fre, fs::perms::all); }, changed, fre},
+        // The seam refuses the open as the system refuses an ordinary user.
+        {"the channel file made unreadable",
+         [&] {
+             fs::permissions(fre, fs::perms::none);
+             faults.emplace().Unopenable("team/set/cfg.fre");
+         },
+         "This file cannot be read now to tell whether it has changed since the set was opened", fre},
         {"the set moved away and back as copies", copiedBack, ""},
         {"the user's own save failed after a rename and was undone without hard links",
          [&] {
@@ -1138,6 +1146,7 @@ TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        faults.reset();
         fs::remove_all(dir.file("team/set-away"));
         if (fs::is_symlink(dir.file("team/set"))) fs::remove(dir.file("team/set"));  // left by a case
         fs::remove_all(dir.file("team/set"));
@@ -1166,6 +1175,7 @@ TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
         EXPECT_FALSE(IsDataChanged());
         EXPECT_EQ(Everything(), before);
     }
+    faults.reset();
 
     // What a save wrote is what the next save expects: a change after it
     // refuses that one. Another user's file with the very same bytes and

@@ -563,7 +563,7 @@ TEST(PlantedJournal, OneNameCountsOnlyWhereTheFileSystemKeepsNoPermissions) {
         }
         EXPECT_EQ(folder.dir.read("set/cfg.fre"), "old channels") << c.what;
         for (const auto& [name, bytes] : folder.Everything())
-            EXPECT_FALSE(platform::IsSaveTraceName(platform::traces::NameOf(name)))
+            EXPECT_FALSE(IsSaveTraceName(platform::traces::NameOf(name)))
                 << c.what << ": " << name << " left";
     }
 }

@@ -250,8 +250,8 @@ TEST(StagedFiles, ATraceNobodyHoldsGoesWhateverItsProcessIdAndAHeldOneStays) {
         EXPECT_FALSE(fs::exists(dir.file(liveId))) << "its process id says nothing";
         EXPECT_TRUE(fs::exists(dir.file(held)));
     }
-    EXPECT_TRUE(platform::IsSaveTraceName(liveId));
-    EXPECT_FALSE(platform::IsSaveTraceName("a.dat"));
+    EXPECT_TRUE(IsSaveTraceName(liveId));
+    EXPECT_FALSE(IsSaveTraceName("a.dat"));
 }
 
 // A journal that cannot be read may name any file of its folder: it keeps

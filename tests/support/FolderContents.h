@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "TempDir.h"
-#include "platform/save/StagedFiles.h"
+#include "platform/save/SaveTraces.h"
 
 using FolderContents = std::map<std::string, std::string>;
 
@@ -36,15 +36,19 @@ inline FolderContents Contents(const std::string& folder) {
 }
 inline FolderContents Contents(const TempDir& dir) { return Contents(dir.path()); }
 
+// True for the names the file layer gives its temporary files, backups,
+// journals and markers.
+inline bool IsSaveTraceName(std::string_view fileName) { return platform::traces::KindOf(fileName).has_value(); }
+
 // The folder's entries without the file layer's traces of a save.
 inline FolderContents WithoutTraces(FolderContents contents) {
-    std::erase_if(contents, [](const auto& e) { return platform::IsSaveTraceName(e.first); });
+    std::erase_if(contents, [](const auto& e) { return IsSaveTraceName(e.first); });
     return contents;
 }
 
 inline bool NoTemporaryFiles(const std::string& folder) {
     for (const auto& e : std::filesystem::directory_iterator(folder))
-        if (platform::IsSaveTraceName(e.path().filename().string())) return false;
+        if (IsSaveTraceName(e.path().filename().string())) return false;
     return true;
 }
 inline bool NoTemporaryFiles(const TempDir& dir) { return NoTemporaryFiles(dir.path()); }

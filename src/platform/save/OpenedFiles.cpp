@@ -64,11 +64,14 @@ std::optional<FileProblem> ChangedSinceOpened(const Place& place, const std::str
     // opening found at the name decided now is what counts.
     const Stood expected = place.name == opened.name ? opened.stood : Stood::Nothing;
     if (expected == Stood::Nothing && now.stood == Stood::Nothing) return std::nullopt;
-    if (expected == Stood::File && now.stood == Stood::File) {
-        if (SameFile(opened, now)) return std::nullopt;
+    if (expected == Stood::File && S_ISREG(now.st.st_mode)) {
+        if (now.stood == Stood::File && SameFile(opened, now)) return std::nullopt;
+        // A file that cannot be read now may still hold what the load read.
+        const std::string what = now.stood == Stood::File ? "This file has changed since the set was opened"
+                                                          : "This file cannot be read now to tell whether it has "
+                                                            "changed since the set was opened";
         const bool handed = now.st.st_uid != opened.st.st_uid;
-        return Changed(named, "This file has changed since the set was opened" +
-                                  (handed ? " (it is now " + traces::UserName(now.st.st_uid) + "'s)" : std::string()));
+        return Changed(named, what + (handed ? " (it is now " + traces::UserName(now.st.st_uid) + "'s)" : ""));
     }
     if (now.stood == Stood::Nothing) return Changed(named, "This file was removed since the set was opened");
     return Changed(named, traces::WhatStandsAt(place) +

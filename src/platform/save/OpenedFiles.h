@@ -54,7 +54,8 @@ std::vector<FileAtName> FilesAt(std::span<const Place> places);
 
 // Why `place` (told as `named`), where `now` stands, no longer holds what
 // `opened` says stood there when the set was opened: the file was changed,
-// replaced (by whoever's), removed, or one was put where none stood.
+// replaced (by whoever's), removed, cannot be read now, or one was put where
+// none stood.
 // Nothing when it holds the same contents, owner, group, permissions and
 // access control list, or still no file.
 std::optional<FileProblem> ChangedSinceOpened(const Place& place, const std::string& named, const FileAtName& opened,

@@ -86,8 +86,6 @@ std::optional<FileProblem> ChangedSinceStaged(const Entry& e) {
 
 }  // namespace
 
-bool IsSaveTraceName(const std::string& fileName) { return traces::KindOf(fileName).has_value(); }
-
 std::optional<FileProblem> ReplaceProblem(const Place& file) {
     struct stat st {};
     if (Files().StatusAt(file.At(), file.name, st) != 0) return std::nullopt;

@@ -189,8 +189,4 @@ private:
 // its owner where he is not the user.
 std::optional<FileProblem> ReplaceProblem(const Place& file);
 
-// True for the names this file layer gives its temporary files, backups,
-// journals and markers.
-bool IsSaveTraceName(const std::string& fileName);
-
 }  // namespace platform
