@@ -1,7 +1,6 @@
 #include "platform/Renamers.h"
 
 #include <cerrno>
-#include <mutex>
 #include <vector>
 
 #include <grp.h>
@@ -62,11 +61,8 @@ bool IsAnotherUser(const char* name, uid_t owner) {
 }
 
 // Whether a user whose primary group is `id` is another than `owner` and
-// the superuser: the group's list does not name those users. The list of
-// users is read one entry after another, which allows one reader at a time.
+// the superuser: the group's list does not name those users.
 bool HasAnotherByPrimaryGroup(gid_t id, uid_t owner) {
-    static std::mutex reading;
-    const std::lock_guard<std::mutex> one(reading);
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
