@@ -25,22 +25,21 @@ std::string OtherCase(std::string_view name) {
     return other;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// `name` as the folder holds the file `found` a look at it found.
-std::string HeldSpelling(const Folder& folder, const std::string& name, const struct stat& found) {
+// `name`, which stands in the folder, as the folder holds it. A folder that
+// heeds case shows nothing at the other spelling, or shows another file (or
+// a hard link) there and lists `name` itself; one that ignores case finds
+// the file there too and lists it under the one spelling it holds. What the
+// two looks found is not compared: a stick mounted through a driver in user
+// space gives each spelling a number of its own. Where the listing shows
+// neither `name` nor one other spelling of it (the file went meanwhile),
+// `name` stays.
+std::string HeldSpelling(const Folder& folder, const std::string& name) {
     const std::string other = OtherCase(name);
     struct stat st {};
-    // Two looks at once tell a folder that ignores case: a folder that heeds
-    // it shows nothing there, another file, or at most a hard link of the
-    // same file, which the listing then shows under `name` itself.
-    if (other == name || Files().StatusAt(folder->fd(), other, st) != 0 || !SameFile(st, found)) return name;
+    if (other == name || Files().StatusAt(folder->fd(), other, st) != 0) return name;
     std::vector<std::string> names;
-    if (Files().ListFolder(folder->fd(), names) != 0 || std::ranges::find(names, name) != names.end()) return name;
-    for (const std::string& entry : names)
-        if (SameIgnoringCase(entry, name) && Files().StatusAt(folder->fd(), entry, st) == 0 && SameFile(st, found))
-            return entry;
-    return name;
+    if (Files().ListFolder(folder->fd(), names) != 0) return name;
+    return MatchIgnoringCase(name, names).name;
 }
 
 // "A and B both differ from C only in case". A name of eight letters has
@@ -73,12 +72,12 @@ CaseMatch MatchIgnoringCase(std::string_view name, std::span<const std::string> 
 
 std::string NameAsHeld(const Folder& folder, const std::string& name) {
     struct stat st {};
-    return Files().StatusAt(folder->fd(), name, st) == 0 ? HeldSpelling(folder, name, st) : name;
+    return Files().StatusAt(folder->fd(), name, st) == 0 ? HeldSpelling(folder, name) : name;
 }
 
 std::optional<std::string> NameIgnoringCase(const Folder& folder, const std::string& name, FileProblem& problem) {
     struct stat st {};
-    if (Files().StatusAt(folder->fd(), name, st) == 0) return HeldSpelling(folder, name, st);
+    if (Files().StatusAt(folder->fd(), name, st) == 0) return HeldSpelling(folder, name);
     if (errno != ENOENT) return name;
     std::vector<std::string> names;
     if (Files().ListFolder(folder->fd(), names) != 0) return name;

@@ -30,9 +30,13 @@ CaseMatch MatchIgnoringCase(std::string_view name, std::span<const std::string> 
 // `name` as `folder` holds it. A folder that ignores case finds a file at
 // any spelling of its name, and a file put in place under the spelling asked
 // keeps that one: where a look at the name with the case of its ASCII
-// letters changed finds the very file a look at `name` found, the folder is
-// listed for the spelling it holds. `name` itself where nothing stands at
-// it, or the folder heeds case (no listing then), or cannot be listed.
+// letters changed finds anything, the folder is listed, and where the
+// listing lacks `name` but holds one other spelling of it, that is the
+// spelling held. What the look finds is not compared with the file: a stick
+// mounted through a driver in user space numbers each spelling apart.
+// `name` itself where nothing stands at it, or at its other spelling (a
+// folder that heeds case is not listed then), or the folder cannot be
+// listed.
 std::string NameAsHeld(const Folder& folder, const std::string& name);
 
 // The name `name` stands for in `folder`: as the folder holds it when

@@ -1406,16 +1406,19 @@ TEST_F(SetsInCapitals, LoadAndSaveUnderTheNamesTheFolderHolds) {
     const RadioData saved = CurData;
     fs::create_directories(dir.file("link"));
     fs::create_symlink("../win/CLUB.DAT", dir.file("link/club.dat"));
-    struct Case { const char* what; const char* named; bool stick; };
+    struct Case { const char* what; const char* named; bool stick; bool inodeForEachSpelling = false; };
     // The set stands beside the file the name resolves to. A stick that
     // ignores case finds every name in any case, and keeps the spelling a
-    // file is put in place under.
+    // file is put in place under. Mounted through a driver in user space, it
+    // shows each spelling of a name under an inode number of its own.
     const Case cases[] = {
         {"named itself", "win/CLUB.DAT", false},
         {"through a link of another name", "link/club.dat", false},
         {"on a stick, named itself", "win/CLUB.DAT", true},
         {"on a stick, named in small letters", "win/club.dat", true},
         {"on a stick, through a link of another name", "link/club.dat", true},
+        {"on a stick in user space, named itself", "win/CLUB.DAT", true, true},
+        {"on a stick in user space, named in small letters", "win/club.dat", true, true},
     };
     for (const Case& c : cases) {
         CurData = saved;
@@ -1424,6 +1427,7 @@ TEST_F(SetsInCapitals, LoadAndSaveUnderTheNamesTheFolderHolds) {
         WriteSet("win", {"CLUB.DAT", "CLUB.FRE", "CLUB.TED"});
         std::optional<CaseIgnoringFolder> stick;
         if (c.stick) stick.emplace(dir.file("win"));
+        if (c.inodeForEachSpelling) stick->InodeForEachSpelling();
         NewRadioData();
         loadedTestByte = 0;
         ASSERT_TRUE(ReadDatFile(dir.file(c.named))) << c.what;
@@ -1442,9 +1446,10 @@ TEST_F(SetsInCapitals, LoadAndSaveUnderTheNamesTheFolderHolds) {
     }
 
     // The channel file on its own as well.
-    for (const Case& c : {cases[0], cases[3]}) {
+    for (const Case& c : {cases[0], cases[3], cases[6]}) {
         std::optional<CaseIgnoringFolder> stick;
         if (c.stick) stick.emplace(dir.file("win"));
+        if (c.inodeForEachSpelling) stick->InodeForEachSpelling();
         OldUFreList = {};
         ASSERT_TRUE(ReadFreFile(dir.file(c.named), 5)) << c.what;
         EXPECT_EQ(OldUFreList[4].CHNo, 30) << c.what;
@@ -1480,8 +1485,12 @@ TEST_F(SetsInCapitals, AFolderIsListedForTheNamesOfTheSetOnlyWhereItIgnoresCase)
     ThreeFileSaves();
     BuildConfiguration();
     WriteSet("set", {"CLUB.DAT", "CLUB.fre", "CLUB.ted"});
-    struct Case { const char* what; bool stick; int listings; };
-    const Case cases[] = {{"heeding case", false, 0}, {"on a stick", true, 3}};
+    struct Case { const char* what; bool stick; int listings; bool inodeForEachSpelling = false; };
+    const Case cases[] = {
+        {"heeding case", false, 0},
+        {"on a stick", true, 3},
+        {"on a stick in user space", true, 3, true},
+    };
     for (const Case& c : cases) {
         const std::function<bool()> operations[] = {[] { return ReadDatFile(); }, [] { return WriteDatFile(); }};
         DataFileName = dir.file("set/CLUB.DAT");
@@ -1489,6 +1498,7 @@ TEST_F(SetsInCapitals, AFolderIsListedForTheNamesOfTheSetOnlyWhereItIgnoresCase)
             std::optional<ListingsCounted> ordinary;
             std::optional<CaseIgnoringFolder> stick;
             ListingsCounted& seam = c.stick ? stick.emplace(dir.file("set")) : ordinary.emplace();
+            if (c.inodeForEachSpelling) stick->InodeForEachSpelling();
             ASSERT_TRUE(operation()) << c.what;
             EXPECT_EQ(seam.beforeLocking, c.listings) << c.what;
         }

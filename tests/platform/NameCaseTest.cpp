@@ -2,6 +2,7 @@
 // set a Windows program wrote as CLUB.DAT and CLUB.FRE, opened here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <variant>
 
@@ -68,14 +69,33 @@ TEST(NameCase, AFolderIsLookedAtOnlyWhenNothingStandsAtTheName) {
     EXPECT_EQ(platform::NameIgnoringCase(set, "CLUB.fre", problem), "CLUB.fre");
 }
 
+// A stick that lists the name it holds after every other, so that a look
+// which took the first name listed, or the first that starts like the name,
+// takes the wrong one.
+class ListedLast : public CaseIgnoringFolder {
+public:
+    ListedLast(const std::string& folder, std::string last) : CaseIgnoringFolder(folder), last_(std::move(last)) {}
+    int ListFolder(int folder, std::vector<std::string>& names) override {
+        const int result = CaseIgnoringFolder::ListFolder(folder, names);
+        std::ranges::stable_partition(names, [&](const std::string& name) { return name != last_; });
+        return result;
+    }
+
+private:
+    std::string last_;
+};
+
 // A stick holds each file under one spelling and finds it under any: a name
-// that stands there is the one it holds, however it was asked for.
+// that stands there is the one it holds, however it was asked for, whether
+// the stick shows the file under one inode number or, mounted through a
+// driver in user space, under one for each spelling.
 TEST(NameCase, AFolderThatIgnoresCaseGivesTheSpellingItHolds) {
     struct Case {
         const char* what;
         std::string stored;
         std::string asked;
         std::string held;
+        std::vector<std::string> listedFirst = {};  // other files of the stick
     };
     const Case cases[] = {
         {"held in capitals", "CLUB.FRE", "CLUB.fre", "CLUB.FRE"},
@@ -84,41 +104,56 @@ TEST(NameCase, AFolderThatIgnoresCaseGivesTheSpellingItHolds) {
         {"asked as held", "CLUB.FRE", "CLUB.FRE", "CLUB.FRE"},
         {"no letter to tell by", "1234.567", "1234.567", "1234.567"},
         {"nothing there", "OTHER.FRE", "CLUB.fre", "CLUB.fre"},
+        {"beside names like it", "CLUB.FRE", "club.fre", "CLUB.FRE", {"club.txt", "CLUB.FR", "CLUB.FRE2"}},
     };
-    for (const Case& c : cases) {
-        TempDir dir;
-        dir.write("stick/" + c.stored, "");
-        CaseIgnoringFolder stick(dir.file("stick"));
-        const platform::Folder folder = Reached(dir.file("stick"));
-        platform::FileProblem problem;
-        EXPECT_EQ(platform::NameAsHeld(folder, c.asked), c.held) << c.what;
-        EXPECT_EQ(platform::NameIgnoringCase(folder, c.asked, problem), c.held) << c.what;
-    }
+    for (const bool inodeForEachSpelling : {false, true})
+        for (const Case& c : cases) {
+            const std::string what = c.what + std::string(inodeForEachSpelling ? ", an inode for each spelling" : "");
+            TempDir dir;
+            for (const std::string& name : c.listedFirst) dir.write("stick/" + name, "");
+            dir.write("stick/" + c.stored, "");
+            ListedLast stick(dir.file("stick"), c.stored);
+            if (inodeForEachSpelling) stick.InodeForEachSpelling();
+            const platform::Folder folder = Reached(dir.file("stick"));
+            platform::FileProblem problem;
+            EXPECT_EQ(platform::NameAsHeld(folder, c.asked), c.held) << what;
+            EXPECT_EQ(platform::NameIgnoringCase(folder, c.asked, problem), c.held) << what;
+        }
 
     // A stick whose folder this user may not list: the name as asked, which
     // finds the file all the same.
-    TempDir dir;
-    dir.write("stick/CLUB.FRE", "");
-    CaseIgnoringFolder stick(dir.file("stick"));
-    stick.Unlistable(dir.file("stick"));
-    EXPECT_EQ(platform::NameAsHeld(Reached(dir.file("stick")), "CLUB.fre"), "CLUB.fre");
+    for (const bool inodeForEachSpelling : {false, true}) {
+        TempDir dir;
+        dir.write("stick/CLUB.FRE", "");
+        CaseIgnoringFolder stick(dir.file("stick"));
+        if (inodeForEachSpelling) stick.InodeForEachSpelling();
+        stick.Unlistable(dir.file("stick"));
+        EXPECT_EQ(platform::NameAsHeld(Reached(dir.file("stick")), "CLUB.fre"), "CLUB.fre") << inodeForEachSpelling;
+    }
 }
 
-// A folder that heeds case is not listed for a name that stands in it, even
-// where another spelling stands too; a hard link under the other spelling
-// makes it list, and keep the name itself.
+// A folder that heeds case is listed for a name that stands in it only where
+// something stands at the name's other spelling too (another file, or a hard
+// link of the same), as on a stick; the listing shows the name itself, which
+// is kept.
 TEST(NameCase, AFolderThatHeedsCaseIsNotListedForANameThatStands) {
+    enum class Other { Nothing, AnotherFile, HardLink };
     struct Case {
         const char* what;
-        bool link;  // the other spelling: a hard link of the file, else another file
+        Other other;  // what stands at the name's other spelling
         bool listed;
     };
-    const Case cases[] = {{"another file", false, false}, {"a hard link", true, true}};
+    const Case cases[] = {
+        {"nothing", Other::Nothing, false},
+        {"another file", Other::AnotherFile, true},
+        {"a hard link", Other::HardLink, true},
+    };
     for (const Case& c : cases) {
         TempDir dir;
         dir.write("set/CLUB.fre", "");
-        if (c.link) std::filesystem::create_hard_link(dir.file("set/CLUB.fre"), dir.file("set/club.FRE"));
-        else dir.write("set/club.FRE", "");
+        if (c.other == Other::HardLink)
+            std::filesystem::create_hard_link(dir.file("set/CLUB.fre"), dir.file("set/club.FRE"));
+        if (c.other == Other::AnotherFile) dir.write("set/club.FRE", "");
         const platform::Folder folder = Reached(dir.file("set"));
         ListingsCounted seam;
         platform::FileProblem problem;

@@ -5,9 +5,13 @@
 // stored under any spelling of it; a rename over an entry stores the
 // spelling it was given; a listing shows the spellings stored; hard links
 // are refused. The folder must hold no two names differing only in case.
+// A file shows one inode number under every spelling, as the kernel's own
+// drivers show it, or, with InodeForEachSpelling, one for each spelling.
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,11 +49,34 @@ public:
     explicit CaseIgnoringFolder(const std::string& folder)
         : folder_(std::filesystem::weakly_canonical(folder).string()) {}
 
+    // Each spelling of a name shows an inode number of its own, and a file
+    // opened by one shows that one, as under a driver in user space
+    // (exfat-fuse, fusefat) which numbers each name it is asked for.
+    void InodeForEachSpelling() { inodeForEachSpelling_ = true; }
+
     int StatusAt(int folder, const std::string& name, struct stat& st) override {
-        return FaultyFileSystem::StatusAt(folder, Stored(folder, name), st);
+        const std::string stored = Stored(folder, name);
+        const int result = FaultyFileSystem::StatusAt(folder, stored, st);
+        if (result == 0 && inodeForEachSpelling_ && stored != name) st.st_ino = SpellingInode(st.st_ino, name);
+        return result;
+    }
+    int Status(int fd, struct stat& st) override {
+        const int result = FaultyFileSystem::Status(fd, st);
+        const auto spelled = spelledOpens_.find(fd);
+        if (result == 0 && spelled != spelledOpens_.end()) st.st_ino = SpellingInode(st.st_ino, spelled->second);
+        return result;
     }
     int OpenAt(int folder, const std::string& name, int flags, mode_t mode) override {
-        return FaultyFileSystem::OpenAt(folder, Stored(folder, name), flags, mode);
+        const std::string stored = Stored(folder, name);
+        const int fd = FaultyFileSystem::OpenAt(folder, stored, flags, mode);
+        if (fd < 0) return fd;
+        spelledOpens_.erase(fd);
+        if (inodeForEachSpelling_ && stored != name) spelledOpens_[fd] = name;
+        return fd;
+    }
+    int Close(int fd) override {
+        spelledOpens_.erase(fd);
+        return FaultyFileSystem::Close(fd);
     }
     int AccessAt(int folder, const std::string& name, int mode) override {
         return FaultyFileSystem::AccessAt(folder, Stored(folder, name), mode);
@@ -92,6 +119,13 @@ private:
         const auto held = std::ranges::find_if(names, [&](const std::string& n) { return SameIgnoringCase(n, name); });
         return held == names.end() ? name : *held;
     }
+    // The number `spelling` shows for the file of number `inode` stored
+    // under another: never that one, and another for each spelling.
+    static ino_t SpellingInode(ino_t inode, const std::string& spelling) {
+        return inode ^ static_cast<ino_t>(std::hash<std::string>{}(spelling) | 1);
+    }
 
     std::string folder_;
+    bool inodeForEachSpelling_ = false;
+    std::map<int, std::string> spelledOpens_;  // by descriptor: the spelling a file was opened by
 };
