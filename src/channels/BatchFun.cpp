@@ -11,6 +11,7 @@
 
 namespace {
 std::string BatchFunPath() { return platform::BesideProgram("BatchFun.ini"); }
+constexpr std::string_view kBatchFunStored = "The batch editor's choices";
 }  // namespace
 
 void DefaultBatchFun() {
@@ -27,6 +28,7 @@ void LoadBatchFun() {
         SaveBatchFun();
         return;
     }
+    GatherUnwritten(kBatchFunStored, BatchFunPath());  // the batch editor writes it
     if (!data.ok()) return;  // unreadable: the flags keep what they hold
     // A short file supplies what it holds; the missing flags stay 0.
     std::copy(data.bytes.begin(), data.bytes.end(), BatchFunFlag.begin());
@@ -35,6 +37,6 @@ void LoadBatchFun() {
 
 bool SaveBatchFun() {
     const auto path = BatchFunPath();
-    return SettingsStored("The batch editor's choices", path,
+    return SettingsStored(kBatchFunStored, path,
                           platform::WriteFileHead(path, std::span<const uint8_t>(BatchFunFlag).first(kBatchFunCount)));
 }

@@ -19,10 +19,18 @@ namespace {
 struct NotStored {
     std::string what;
     std::string path;
-    platform::FileProblem problem;
+    // Nothing for a file start-up did not write: it counts only where its
+    // folder refuses.
+    std::optional<platform::FileProblem> problem;
 };
 
 std::set<std::string, std::less<>>& SaidFiles() {
+    static std::set<std::string, std::less<>> said;
+    return said;
+}
+
+// The folders the user was told he may not write.
+std::set<std::string, std::less<>>& SaidFolders() {
     static std::set<std::string, std::less<>> said;
     return said;
 }
@@ -77,7 +85,20 @@ std::string Listed(const std::vector<std::string>& items) {
     return text;
 }
 
-std::string GatheredText(std::vector<NotStored> gathered) {
+// Whether the user heard already that `folder` refuses him: it, or a folder
+// it lies in, was said, and it refuses him still. A file there fails for
+// that reason whatever the system gave; once the folder may be written, a
+// file that fails fails for a reason of its own.
+bool FolderSaid(const std::string& folder) {
+    const auto& said = SaidFolders();
+    return std::any_of(said.begin(), said.end(),
+                       [&](const std::string& f) { return f == folder || Inside(folder, f); }) &&
+           FolderRefusal(folder);
+}
+
+// The one message of what was gathered; the folders it says refuse the user
+// are added to `said`.
+std::string GatheredText(std::vector<NotStored> gathered, std::vector<std::string>& said) {
     std::sort(gathered.begin(), gathered.end(), [](const NotStored& a, const NotStored& b) { return a.path < b.path; });
     std::vector<std::string> kept;                          // what an unwritable folder keeps from being stored
     std::vector<std::pair<std::string, std::string>> refused;  // each such folder, and why
@@ -86,7 +107,7 @@ std::string GatheredText(std::vector<NotStored> gathered) {
         const std::string folder = FolderOf(n.path);
         const auto refusal = FolderRefusal(folder);
         if (!refusal) {
-            own.push_back(NotStoredText(n.what, n.path, n.problem));
+            if (n.problem) own.push_back(NotStoredText(n.what, n.path, *n.problem));
             continue;
         }
         kept.push_back(Lowered(n.what));
@@ -96,9 +117,11 @@ std::string GatheredText(std::vector<NotStored> gathered) {
     // A folder inside another one named is left out (the language folder in
     // the program's): the user hears of the folder he knows, once.
     std::vector<std::string> folders;
-    for (const auto& [folder, why] : refused)
+    for (const auto& [folder, why] : refused) {
+        said.push_back(folder);
         if (std::none_of(refused.begin(), refused.end(), [&](const auto& r) { return Inside(folder, r.first); }))
             folders.push_back(folder + why);
+    }
     std::vector<std::string> paragraphs;
     if (!folders.empty())
         paragraphs.push_back("The program may not write in its folder" + std::string(folders.size() > 1 ? "s " : " ") +
@@ -119,12 +142,23 @@ std::string NotStoredText(std::string_view what, const std::string& path, const 
 bool SettingsStored(std::string_view what, const std::string& path,
                     const std::optional<platform::FileProblem>& problem) {
     if (!problem) return true;
-    if (!SaidFiles().insert(path).second) return false;
-    if (Gathered())
+    const std::string folder = FolderOf(path);
+    if (SaidFiles().contains(path) || FolderSaid(folder)) return false;
+    SaidFiles().insert(path);
+    if (Gathered()) {
         Gathered()->push_back({std::string(what), path, *problem});
-    else
-        platform::MsgBox(NotStoredText(what, path, *problem), platform::Buttons::Ok, platform::Icon::Exclamation);
+        return false;
+    }
+    platform::MsgBox(NotStoredText(what, path, *problem), platform::Buttons::Ok, platform::Icon::Exclamation);
+    // Whichever file meets a folder he may not write first says it for
+    // every other file there.
+    if (FolderRefusal(folder)) SaidFolders().insert(folder);
     return false;
+}
+
+void GatherUnwritten(std::string_view what, const std::string& path) {
+    if (Gathered() && !SaidFiles().contains(path) && !FolderSaid(FolderOf(path)))
+        Gathered()->push_back({std::string(what), path, std::nullopt});
 }
 
 void GatherNotStored() {
@@ -135,11 +169,14 @@ void SayGatheredNotStored() {
     if (!Gathered()) return;
     const std::vector<NotStored> gathered = std::move(*Gathered());
     Gathered().reset();
-    if (gathered.empty()) return;
-    platform::MsgBox(GatheredText(gathered), platform::Buttons::Ok, platform::Icon::Exclamation);
+    std::vector<std::string> said;
+    const std::string text = GatheredText(gathered, said);
+    SaidFolders().insert(said.begin(), said.end());
+    if (!text.empty()) platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Exclamation);
 }
 
 void ResetNotStoredFiles() {
     SaidFiles().clear();
+    SaidFolders().clear();
     Gathered().reset();
 }

@@ -16,9 +16,12 @@ std::string NotStoredText(std::string_view what, const std::string& path, const 
 
 // Whether the write of `path` that gave `problem` worked. Where it failed,
 // NotStoredText is said in a message box, unless a failed write of `path`
-// was said already in this run: a file that keeps failing (the batch editor
-// writes its flags at every click) is said once. `what` names, in words the
-// user knows, what the file keeps ("The port choice").
+// was said already in this run (a file that keeps failing, as the batch
+// editor's flags written at every click, is said once), or the user was told
+// already that its folder may not be written and it still may not: the
+// folder is said once a run, by whichever file meets it first, for every
+// file in it. `what` names, in words the user knows, what the file keeps
+// ("The port choice").
 bool SettingsStored(std::string_view what, const std::string& path,
                     const std::optional<platform::FileProblem>& problem);
 
@@ -30,6 +33,12 @@ bool SettingsStored(std::string_view what, const std::string& path,
 // therefore not be kept, then each file that failed for a reason of its own.
 void GatherNotStored();
 void SayGatheredNotStored();
+// A settings file start-up finds and does not write (an earlier run made
+// it): where its folder may not be written, what it keeps is named in the
+// one message with the rest, and its folder with them, so that its first
+// later write says nothing more. Outside GatherNotStored() ..
+// SayGatheredNotStored(), nothing.
+void GatherUnwritten(std::string_view what, const std::string& path);
 
 // Forgets which files were said and what was gathered, for the program's
 // state reset.

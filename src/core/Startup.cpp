@@ -104,6 +104,7 @@ void LoadSettingFile() {
         SettingsStored(kSettingStored, path, platform::ReplaceFile(path, {}));
         return;
     }
+    GatherUnwritten(kSettingStored, path);  // the exit writes it
     if (!data.ok() || data.bytes.size() < kSettingRecordSize) return;  // reads as zeros
     for (std::size_t i = 0; i < SettingFlag.size(); ++i) {
         const uint8_t lo = data.bytes[2 * i];

@@ -24,7 +24,9 @@ void ChooseHelpFile();
 std::optional<bool> ParseIniBool(std::string_view text);
 std::optional<int> ParseIniInt(std::string_view text);
 // Setting.ini, record 1: the four flags. A missing file is created empty;
-// any error gives four zeros. A failed creation is said.
+// any error gives four zeros. A failed creation is said; a file found in a
+// folder the user may not write is named with start-up's other files
+// (GatherUnwritten), since the exit writes it.
 void LoadSettingFile();
 // Writes record 1 of Setting.ini, keeping what follows it. False on failure,
 // and false without writing when the existing file cannot be read; either is

@@ -279,6 +279,49 @@ TEST_F(Startup, AStartInAFolderItMayNotWriteSaysOnceWhatItWillNotKeepAndGoesOn) 
     }
 }
 
+// A folder that refuses the user only after start-up (remounted read-only)
+// is said by whichever write meets it first, in that file's words, and by
+// no later write of another file there, nor of one in the language folder
+// within it. Once the folder may be written again, a file that fails does
+// so for a reason of its own, and is said.
+TEST_F(Startup, AFolderItMayNotWriteIsSaidByWhicheverWriteMeetsItFirst) {
+    struct Write { const char* file; const char* notStored; std::function<bool()> write; };
+    const Write writes[] = {
+        {"BatchFun.ini", "The batch editor's choices",
+         [] {
+             ++BatchFunFlag[0];  // something new to store at every call
+             return SaveBatchFun();
+         }},
+        {"Setting.ini", "The radio's identification flags",
+         [] {
+             ++SettingFlag[0];
+             return SaveSettingFile();
+         }},
+    };
+    for (const bool flagsFirst : {false, true}) {
+        const Write& first = writes[flagsFirst ? 1 : 0];
+        const Write& other = writes[flagsFirst ? 0 : 1];
+        folder.Reset();
+        folder.write("language/mysetup.ini", "[language]\nIsFirstRun=0\ncomPort=0\n");
+        Main();
+        FaultyFileSystem faults;
+        faults.ReadOnlyFolder(folder.path());
+        expectNotStored(first.notStored, first.file, "Read-only file system");
+        EXPECT_FALSE(first.write()) << first.file;
+        EXPECT_TRUE(folder.prompts.allAnswered()) << first.file;
+        EXPECT_FALSE(other.write()) << first.file << " first";
+        CommPortNo = 5;
+        WriteBackSetupFile();
+        EXPECT_EQ(setup("comPort"), "0") << first.file << " first";
+
+        faults.Heal();
+        faults.DiskFull(0);
+        expectNotStored(other.notStored, other.file, "No space left on device");
+        EXPECT_FALSE(other.write()) << first.file << " first";
+        EXPECT_TRUE(folder.prompts.allAnswered()) << first.file << " first";
+    }
+}
+
 // Where the folder may be written, a file that fails for a reason of its
 // own is said in the same one message, after what the folders keep from
 // being stored, by its name and the system's reason.

@@ -9,8 +9,13 @@
 #include <memory>
 #include <string>
 
+#include <QAction>
 #include <QApplication>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "FaultyFileSystem.h"
 #include "ProgramSandbox.h"
 #include "WaitFor.h"
 #include "app/Startup.h"
@@ -20,6 +25,7 @@
 #include "platform/LateWork.h"
 #include "platform/ProfileString.h"
 #include "platform/SerialDevices.h"
+#include "platform/save/Ownership.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FirstPaint.h"
@@ -82,6 +88,56 @@ TEST_F(LateStartup, WhatWaitsForTheFirstPaintComesBeforeTheUser) {
         EXPECT_EQ(Setup("IsFirstRun"), "0") << c.what;
         EXPECT_EQ(dcs->ListCount(), 1024) << c.what;
         if (!window->isHidden()) window->close();  // deletes itself
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A program folder of another user's, where an earlier run left the settings
+// files: start-up writes only mysetup.ini of them, yet says the folder once
+// its window has painted, with all that will therefore not be kept. File >
+// Exit, which writes Setting.ini again, says nothing more, whether the file
+// refuses him on its own or the folder refuses the new flags.
+TEST_F(LateStartup, AFolderItMayNotWriteIsSaidOnceFromStartToExit) {
+    const std::string flags(8, '\0');
+    struct Case {
+        const char* name;
+        bool batchFunLeft;  // BatchFun.ini too, or start-up makes it
+        mode_t flagsMode;   // 0444: Setting.ini refuses the exit's write of itself
+        bool flagsRead;     // a radio's reply changed the flags before the exit
+    };
+    const Case cases[] = {
+        {"Setting.ini left, which he may not write", false, 0444, false},
+        {"every file left, Setting.ini one he may not write", true, 0444, false},
+        {"every file left, the flags read from a radio since", true, 0644, true},
+    };
+    for (const Case& c : cases) {
+        folder.Reset();
+        folder.write("language/mysetup.ini", "[language]\nIsFirstRun=0\ncomPort=7\n");
+        folder.write("Setting.ini", flags);
+        ASSERT_EQ(::chmod(folder.file("Setting.ini").c_str(), c.flagsMode), 0) << c.name;
+        std::filesystem::remove(folder.file("BatchFun.ini"));
+        if (c.batchFunLeft) folder.write("BatchFun.ini", std::string(21, '\x01'));
+        FaultyFileSystem faults;
+        faults.ReadOnlyFolder(folder.path(), EACCES);
+        faults.ForeignOwner(folder.path());
+        folder.prompts.expect("The program may not write in its folder " + folder.path() + " (it belongs to " +
+                                  platform::traces::UserName(::geteuid() + 1) +
+                                  "), so it will not keep the batch editor's choices, the radio's identification "
+                                  "flags and the port choice after it ends.",
+                              platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation, true);
+        const std::size_t askedBefore = folder.prompts.asked().size();
+        platform::ScopedHoldLateWork hold(true);
+        frmMain* window = nullptr;
+        Main([&] { window = ShowMainWindow(); });
+        ASSERT_TRUE(window) << c.name;
+        Paint(*window);
+        EXPECT_TRUE(folder.prompts.allAnswered()) << c.name;
+
+        if (c.flagsRead) SettingFlag = {1, 0, 1, 0};
+        window->MenuItem("mnuFileExit")->trigger();
+        EXPECT_TRUE(window->isHidden()) << c.name;
+        EXPECT_EQ(folder.prompts.asked().size(), askedBefore + 1) << c.name << ": the exit says the folder again";
+        EXPECT_EQ(folder.read("Setting.ini"), flags) << c.name;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
