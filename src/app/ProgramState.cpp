@@ -10,6 +10,7 @@
 #include "link/TestData.h"
 #include "mainwindow/DialogLauncher.h"
 #include "platform/LateWork.h"
+#include "platform/save/SaveMark.h"
 #include "printing/PrintData.h"
 
 void ResetProgramState() {
@@ -24,4 +25,5 @@ void ResetProgramState() {
     ResetDialogOpeners();
     ResetPrintState();
     platform::ResetLateWork();
+    platform::traces::ForgetMarkKey();
 }

@@ -14,11 +14,14 @@
 #include "core/SavedCopy.h"
 #include "core/SharedState.h"
 #include "core/StartupState.h"
+#include "platform/ActingUser.h"
 #include "platform/NameCase.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
 #include "platform/SafeFile.h"
 #include "platform/save/OpenedFiles.h"
+#include "platform/save/Ownership.h"
+#include "platform/save/SaveMark.h"
 #include "platform/save/SaveRecovery.h"
 #include "platform/save/StagedFiles.h"
 
@@ -159,13 +162,21 @@ std::optional<Set> SetOf(const std::string& named, platform::Folders& folders, F
     return set;
 }
 
+// The first `size` bytes of the file at `place`; where `at` is given, what
+// stood there, as read (a load remembers what it read, with no read of its
+// own).
+platform::FileBytes ReadHead(const platform::Place& place, std::size_t size, platform::FileAtName* at) {
+    return at ? platform::ReadRecorded(place, size, *at) : platform::ReadFileHead(place, size);
+}
+
 // The channels of a channel file; nothing (and why) when it cannot be read
 // or holds fewer than `count`.
-std::optional<std::vector<UFreData>> ReadChannels(const platform::Place& fre, int16_t count, FileProblem& problem) {
+std::optional<std::vector<UFreData>> ReadChannels(const platform::Place& fre, int16_t count, FileProblem& problem,
+                                                  platform::FileAtName* at = nullptr) {
     // Records past the count are left over from a longer list, and a file of
     // any length costs no more than the records wanted.
     const std::size_t wanted = static_cast<std::size_t>(std::clamp<int16_t>(count, 0, kMaxChannels));
-    platform::FileBytes bytes = platform::ReadFileHead(fre, wanted * UFreData::kPackedSize);
+    platform::FileBytes bytes = ReadHead(fre, wanted * UFreData::kPackedSize, at);
     if (!bytes.ok()) {
         problem = *bytes.problem;
         return std::nullopt;
@@ -178,18 +189,23 @@ std::optional<std::vector<UFreData>> ReadChannels(const platform::Place& fre, in
 }
 
 // Reads the channels and the test data that belong to `record`, from where
-// the set's files were reached (`at`, in the order of Set::files).
+// the set's files were reached (`at`, in the order of Set::files); where
+// `files` is given, what stood at each of them, as read.
 std::optional<LoadedData> ReadCompanions(const Set& set, std::span<const platform::Place> at, RadioData record,
-                                         FileProblem& problem) {
+                                         FileProblem& problem, std::vector<platform::FileAtName>* files = nullptr) {
     LoadedData loaded{std::move(record), {}};
+    const auto seen = [&](std::size_t i) { return files ? &(*files)[i] : nullptr; };
     if (loaded.record.CHCount > 0) {
-        auto channels = ReadChannels(at[1], loaded.record.CHCount, problem);
+        auto channels = ReadChannels(at[1], loaded.record.CHCount, problem, seen(1));
         if (!channels) return std::nullopt;
         loaded.channels = std::move(*channels);
+    } else if (files) {
+        // Not read: what stands there is looked at all the same.
+        (*files)[1] = platform::FileAt(at[1]);
     }
     if (set.ted) {
         // The record is the file's first bytes; a longer file keeps the rest.
-        platform::FileBytes ted = platform::ReadFileHead(at[2], kTestDataSize);
+        platform::FileBytes ted = ReadHead(at[2], kTestDataSize, seen(2));
         if (!ted.ok() && ted.problem->kind != FileProblem::Kind::Missing) {
             problem = *ted.problem;
             return std::nullopt;
@@ -441,8 +457,11 @@ std::optional<FileProblem> SaveFiles(const std::string& named, SaveTarget target
 // steady (`at`, in the order of Set::files).
 std::variant<LoadedData, std::string> ReadHeldSet(const Set& set, std::span<const platform::Place> at) {
     const std::string path = set.Dat().Path();
+    // What stands at the set's names while it is held is what is read, and
+    // what the load remembers of them.
+    std::vector<platform::FileAtName> files(at.size());
     // One byte past the longest record tells a file of unknown length.
-    const platform::FileBytes bytes = platform::ReadFileHead(at[0], kDatRecordLimit + 1);
+    const platform::FileBytes bytes = platform::ReadRecorded(at[0], kDatRecordLimit + 1, files[0]);
     if (!bytes.ok()) return FileErrorText(*bytes.problem);
     const auto detected = DetectVersion(bytes.bytes);
     if (!detected) return GetLangText(kUnknownLengthText);
@@ -455,10 +474,8 @@ std::variant<LoadedData, std::string> ReadHeldSet(const Set& set, std::span<cons
     auto record = UnpackDatFile(bytes.bytes, *detected->layout, OldData);
     if (!record) return FileErrorText(Problem(path, "Its channel count lies outside 0 to " + std::to_string(kMaxChannels)));
     ConvertFileVersion(detected->version, *record);
-    // What stands at the set's names while it is held is what is read.
-    std::vector<platform::FileAtName> files = platform::FilesAt(at);
     FileProblem problem;
-    auto loaded = ReadCompanions(set, at, std::move(*record), problem);
+    auto loaded = ReadCompanions(set, at, std::move(*record), problem, &files);
     if (!loaded) return FileErrorText(problem);
     loaded->files = std::move(files);
     return std::move(*loaded);
@@ -467,8 +484,9 @@ std::variant<LoadedData, std::string> ReadHeldSet(const Set& set, std::span<cons
 // Reads the set of the data file `named` while no save changes it, and says
 // nothing: the loaded configuration, or the message that refuses it (shown
 // once the files are let go, so a message left open keeps no other program
-// waiting).
-std::variant<LoadedData, std::string> ReadSet(const std::string& named) {
+// waiting). What another program's save cut short left beside a set that
+// stands whole goes to `leftAlone`, a line each.
+std::variant<LoadedData, std::string> ReadSet(const std::string& named, std::vector<FileProblem>& leftAlone) {
     platform::Folders folders;
     FileProblem problem;
     const auto set = SetOf(named, folders, problem);
@@ -477,19 +495,22 @@ std::variant<LoadedData, std::string> ReadSet(const std::string& named) {
     // save changed while it was read is read again, so the files read are
     // one whole set. Every file is held and read where the set was reached:
     // no round walks to it again.
-    auto read = platform::ReadSteadily(std::span<const platform::Place>(set->files),
-                                       [&](std::span<const platform::Place> at) { return ReadHeldSet(*set, at); });
+    auto read = platform::ReadSteadily(
+        std::span<const platform::Place>(set->files),
+        [&](std::span<const platform::Place> at) { return ReadHeldSet(*set, at); }, &leftAlone);
     if (const auto* refused = std::get_if<FileProblem>(&read)) return FileErrorText(*refused);
     return std::move(std::get<0>(read));
 }
 
 // The load itself; nothing of the program's data changes unless it succeeds.
 bool LoadFiles(const std::string& named) {
-    auto read = ReadSet(named);
+    std::vector<FileProblem> leftAlone;
+    auto read = ReadSet(named, leftAlone);
     if (const auto* refused = std::get_if<std::string>(&read)) {
         platform::MsgBox(*refused, platform::Buttons::Ok);
         return false;
     }
+    for (const FileProblem& left : leftAlone) platform::MsgBox(left.Text(), platform::Buttons::Ok);
     CommitLoaded(std::get<LoadedData>(read));
     DataFileName = named;
     TheOpenSet() = {named, std::move(std::get<LoadedData>(read).files)};
@@ -509,7 +530,18 @@ bool WriteDatFile(SaveTarget target) {
     } catch (const std::bad_alloc&) {
         problem = Problem(path, "Not enough memory");
     }
+    // Saves go on where the key that marks them cannot be kept; the user
+    // learns once that one cut short could not be finished.
+    if (const auto unkept = platform::traces::TakeUnkeptKeyNotice())
+        platform::MsgBox("The key that marks this user's saves cannot be kept, so a save cut short cannot be finished.\n" +
+                             unkept->Text(),
+                         platform::Buttons::Ok);
     if (problem) {
+        // What keeps this name from a save does not keep another: the data
+        // stays, and a copy of the user's own can be written there.
+        if (problem->kind == FileProblem::Kind::SaveElsewhere)
+            problem->reason += ", and Save As to another name writes a copy that is " +
+                               platform::traces::UserName(platform::ActingFor().user) + "'s own";
         ShowFileError(*problem);
         return false;
     }

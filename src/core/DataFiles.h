@@ -32,16 +32,19 @@
 // the main window redraws.
 void NewDataFile();
 
-// Which set a save writes. The set the program has open (File > Save) is
-// saved over only while it holds what its load read, or its last save
-// wrote: the program remembers, at each name of the set, the bytes, owner,
-// group, permissions and access control list of the file there (or that
-// none stood there), and where the set holds anything else now (a file
-// written over or replaced, whoever's, or none where there was one) the
-// save is refused before anything is written, naming the file and, where
-// that changed, whose it is; the data stays in the program for Save As. A
-// name the user chose (Save As) is written over whatever stands there, as
-// its dialog asked, where the set's files are one user's.
+// Which set a save writes. Either way a save goes only over the files of
+// the user the program acts for: a set holding another user's file is
+// refused, naming it, and Save As to another name writes his own copy. The
+// set the program has open (File > Save) is saved over only while it holds
+// what its load read, or its last save wrote: the program remembers, at
+// each name of the set, the bytes read, the owner, group, permissions and
+// access control list of the file there (or that none stood there), and of
+// the folder it stands in, and where anything else stands now (a file
+// written over or replaced, whoever's, none where there was one, other
+// permissions, another folder) the save is refused before anything is
+// written, naming what changed; the data stays in the program for Save As.
+// A name the user chose (Save As) is written over where it holds his own
+// file, as its dialog asked.
 enum class SaveTarget { OpenSet, ChosenName };
 
 // Saves the working copy to DataFileName. On success the saved copy equals

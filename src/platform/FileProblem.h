@@ -8,7 +8,9 @@ namespace platform {
 // Why a file could not be read or written: which file, and the system's
 // reason as it words it ("No space left on device").
 struct FileProblem {
-    enum class Kind { Missing, TooLong, Failed };
+    // SaveElsewhere: the file refuses this save, where a save under another
+    // name would go (another user's file, one a new file cannot keep).
+    enum class Kind { Missing, TooLong, Failed, SaveElsewhere };
     Kind kind = Kind::Failed;
     std::string path;
     std::string reason;

@@ -22,7 +22,6 @@ int FileSystem::OpenAt(int folder, const std::string& name, int flags, mode_t mo
 }
 ssize_t FileSystem::Read(int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); }
 ssize_t FileSystem::Write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
-int FileSystem::Truncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 int FileSystem::Sync(int fd) { return ::fsync(fd); }
 int FileSystem::Close(int fd) { return ::close(fd); }
 int FileSystem::ChangeMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
@@ -42,21 +41,15 @@ unsigned PermissionsOf(acl_entry_t entry) {
            (::acl_get_perm(set, ACL_EXECUTE) == 1 ? 1u : 0u);
 }
 
-int SetPermissions(acl_entry_t entry, unsigned permissions) {
-    acl_permset_t set = nullptr;
-    if (::acl_get_permset(entry, &set) != 0 || ::acl_clear_perms(set) != 0) return -1;
-    for (const auto& [bit, perm] : {std::pair{4u, ACL_READ}, {2u, ACL_WRITE}, {1u, ACL_EXECUTE}})
-        if ((permissions & bit) && ::acl_add_perm(set, perm) != 0) return -1;
-    return ::acl_set_permset(entry, set);
-}
-
 // The list of a file opened in any way: one opened only to be walked
 // through has no list of its own to the system's call, but its name in the
 // process's table of open files leads to it.
-acl_t ListOf(int fd) {
-    acl_t acl = ::acl_get_fd(fd);
-    if (acl || errno != EBADF) return acl;
-    return ::acl_get_file(("/proc/self/fd/" + std::to_string(fd)).c_str(), ACL_TYPE_ACCESS);
+acl_t ListOf(int fd, acl_type_t type) {
+    if (type == ACL_TYPE_ACCESS) {
+        acl_t acl = ::acl_get_fd(fd);
+        if (acl || errno != EBADF) return acl;
+    }
+    return ::acl_get_file(("/proc/self/fd/" + std::to_string(fd)).c_str(), type);
 }
 
 // Closes over a list on every way out.
@@ -67,14 +60,13 @@ struct HeldList {
     }
 };
 
-}  // namespace
-
-int FileSystem::AccessList(int fd, std::vector<AccessEntry>& entries) {
+// The entries of the list of type `type` of the file or folder open in `fd`.
+int EntriesOf(int fd, acl_type_t type, std::vector<AccessEntry>& entries) {
     entries.clear();
-    HeldList held{ListOf(fd)};
+    HeldList held{ListOf(fd, type)};
     if (!held.acl) return errno == ENOTSUP || errno == ENOSYS ? 0 : -1;
     // A list of the three entries the mode holds says nothing more.
-    if (::acl_equiv_mode(held.acl, nullptr) == 0) return 0;
+    if (type == ACL_TYPE_ACCESS && ::acl_equiv_mode(held.acl, nullptr) == 0) return 0;
     acl_entry_t entry = nullptr;
     for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(held.acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
         acl_tag_t tag = ACL_UNDEFINED_TAG;
@@ -102,40 +94,18 @@ int FileSystem::AccessList(int fd, std::vector<AccessEntry>& entries) {
     return 0;
 }
 
-int FileSystem::LetUserIn(int fd, uid_t user, unsigned permissions) {
-    HeldList held{::acl_get_fd(fd)};
-    if (!held.acl) return -1;
-    acl_entry_t entry = nullptr, mask = nullptr, owningGroup = nullptr, his = nullptr;
-    std::vector<acl_entry_t> masked;
-    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(held.acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
-        acl_tag_t tag = ACL_UNDEFINED_TAG;
-        if (::acl_get_tag_type(entry, &tag) != 0) return -1;
-        if (tag == ACL_MASK) mask = entry;
-        if (tag == ACL_GROUP_OBJ) owningGroup = entry;
-        if (tag == ACL_USER || tag == ACL_GROUP || tag == ACL_GROUP_OBJ) masked.push_back(entry);
-        if (tag == ACL_USER) {
-            void* id = ::acl_get_qualifier(entry);
-            if (id && *static_cast<uid_t*>(id) == user) his = entry;
-            if (id) ::acl_free(id);
-        }
-    }
-    if (!owningGroup) return errno = EINVAL, -1;
-    // What the group's class lets through now: the mask, or without one
-    // the owning group's own entry, which then stands unmasked.
-    const unsigned through = PermissionsOf(mask ? mask : owningGroup);
-    // Widening the mask for him must let no one else through further.
-    for (acl_entry_t other : masked)
-        if (SetPermissions(other, PermissionsOf(other) & through) != 0) return -1;
-    if (!his) {
-        if (::acl_create_entry(&held.acl, &his) != 0 || ::acl_set_tag_type(his, ACL_USER) != 0 ||
-            ::acl_set_qualifier(his, &user) != 0)
-            return -1;
-    }
-    if (SetPermissions(his, PermissionsOf(his) | permissions) != 0) return -1;
-    if (!mask && (::acl_create_entry(&held.acl, &mask) != 0 || ::acl_set_tag_type(mask, ACL_MASK) != 0)) return -1;
-    if (SetPermissions(mask, through | permissions) != 0) return -1;
-    if (::acl_valid(held.acl) != 0) return -1;
-    return ::acl_set_fd(fd, held.acl);
+}  // namespace
+
+int FileSystem::AccessList(int fd, std::vector<AccessEntry>& entries) {
+    return EntriesOf(fd, ACL_TYPE_ACCESS, entries);
+}
+
+int FileSystem::DefaultAccessList(int folder, std::vector<AccessEntry>& entries) {
+    return EntriesOf(folder, ACL_TYPE_DEFAULT, entries);
+}
+
+int FileSystem::MakeFolderAt(int folder, const std::string& name, mode_t mode) {
+    return ::mkdirat(folder, name.c_str(), mode);
 }
 
 int FileSystem::RenameAt(int fromFolder, const std::string& from, int toFolder, const std::string& to,

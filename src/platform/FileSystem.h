@@ -37,8 +37,6 @@ public:
     virtual int OpenAt(int folder, const std::string& name, int flags, mode_t mode);
     virtual ssize_t Read(int fd, void* buffer, std::size_t size);
     virtual ssize_t Write(int fd, const void* data, std::size_t size);
-    // Cuts the open file to `length` bytes.
-    virtual int Truncate(int fd, off_t length);
     virtual int Sync(int fd);
     virtual int Close(int fd);
     virtual int ChangeMode(int fd, mode_t mode);
@@ -55,16 +53,15 @@ public:
     // `fd`, opened in any way (only to be walked through, too): none where
     // its mode says all (it has no list, or the file system keeps none).
     virtual int AccessList(int fd, std::vector<AccessEntry>& entries);
-    // Lets `user` into the open file `fd` with `permissions` by an entry of
-    // its access control list, through a mask that lets through no more
-    // than each other entry let through before; fails where the file
-    // system keeps no lists.
-    virtual int LetUserIn(int fd, uid_t user, unsigned permissions);
+    // The same for the default list of the open folder `folder`, which a
+    // file made in it gets: none where it has none.
+    virtual int DefaultAccessList(int folder, std::vector<AccessEntry>& entries);
     // With `flags` RENAME_NOREPLACE, fails with EEXIST where `to` exists.
     virtual int RenameAt(int fromFolder, const std::string& from, int toFolder, const std::string& to,
                          unsigned flags = 0);
     virtual int UnlinkAt(int folder, const std::string& name);
     virtual int LinkAt(int fromFolder, const std::string& from, int toFolder, const std::string& to);
+    virtual int MakeFolderAt(int folder, const std::string& name, mode_t mode);
     // Takes the exclusive advisory lock of an open file without waiting: -1
     // with EWOULDBLOCK while another open of it holds the lock, even one of
     // this process. The system drops the lock when its holder dies.

@@ -38,15 +38,6 @@ int WithRoom(std::vector<char>& buffer, Look look) {
 // lists tell it.
 bool NotListed(int error) { return error == 0 || error == ENOENT || error == ESRCH; }
 
-// The group's name in the system's list, or its number.
-std::string GroupName(gid_t id) {
-    std::vector<char> buffer(16384);
-    group entry{};
-    group* found = nullptr;
-    WithRoom(buffer, [&] { return ::getgrgid_r(id, &entry, buffer.data(), buffer.size(), &found); });
-    return found && found->gr_name && *found->gr_name ? found->gr_name : std::to_string(id);
-}
-
 // Whether a name listed in a group is a user other than `owner` and the
 // superuser. A name the system knows no user by is no one's (a member left
 // behind when his account went); a list that cannot be read is taken to
@@ -97,7 +88,9 @@ std::optional<std::string> AnotherWhoMayRename(int folder, const struct stat& st
     // Its owner may change its mode whenever he likes, so what the mode
     // says now does not keep him out; and a sticky bit does not either.
     if (st.st_uid != owner && st.st_uid != 0) return traces::UserName(st.st_uid);
-    if (!traces::StickyFolderLets(st.st_mode, st.st_uid, owner, kSomeoneElse)) return std::nullopt;
+    // A shared folder (the sticky bit) lets only a name's owner and its own
+    // owner rename a name.
+    if ((st.st_mode & S_ISVTX) != 0) return std::nullopt;
     // A list that cannot be read leaves it to the mode, as the system does
     // on a file system that keeps none.
     std::vector<AccessEntry> list;
@@ -110,7 +103,7 @@ std::optional<std::string> AnotherWhoMayRename(int folder, const struct stat& st
         if (LetsRename({static_cast<uid_t>(e.id), {}}, st, list)) return traces::UserName(static_cast<uid_t>(e.id));
     }
     for (const gid_t id : groups)
-        if (LetsRename({kSomeoneElse, {id}}, st, list) && HasAnotherMember(id, owner)) return "the group " + GroupName(id);
+        if (LetsRename({kSomeoneElse, {id}}, st, list) && HasAnotherMember(id, owner)) return "the group " + traces::GroupName(id);
     return std::nullopt;
 }
 

@@ -52,11 +52,14 @@ int OpenRegularFile(const std::string& path, std::optional<FileProblem>& problem
     return fd;
 }
 
-FileBytes ReadFileHead(const Place& place, std::size_t wanted) {
+FileBytes ReadFileHead(const Place& place, std::size_t wanted) { return ReadFileHead(place, wanted, {}); }
+
+FileBytes ReadFileHead(const Place& place, std::size_t wanted, const std::function<void(int fd)>& opened) {
     FileBytes out;
     FileSystem& fs = Files();
     const int fd = OpenRegularFile(place, out.problem);
     if (fd < 0) return out;
+    if (opened) opened(fd);
     uint8_t buffer[65536];
     while (out.bytes.size() < wanted) {
         const std::size_t room = std::min(sizeof buffer, wanted - out.bytes.size());

@@ -10,6 +10,7 @@
 // platform::Files(), relative to folders reached by a checked walk.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,6 +45,9 @@ FileBytes ReadFileUpTo(const std::string& path, std::size_t limit);
 // The first `size` bytes of a file, all of it when it is shorter.
 FileBytes ReadFileHead(const std::string& path, std::size_t size);
 FileBytes ReadFileHead(const Place& place, std::size_t size);
+// The same, handing the file opened to `opened` before a byte is read, so
+// that whatever is looked at of it is of the very file read.
+FileBytes ReadFileHead(const Place& place, std::size_t size, const std::function<void(int fd)>& opened);
 
 // The same for files of no fixed kind; nothing on any problem.
 inline constexpr std::size_t kSmallFileLimit = 1 << 20;

@@ -10,6 +10,8 @@
 #include "FaultyFileSystem.h"
 #include "FifoWatchdog.h"
 #include "ProgramSandbox.h"
+#include "ScopedStateHome.h"
+#include "ScopedSudo.h"
 #include "channels/BatchFun.h"
 #include "app/Startup.h"
 #include "core/LangText.h"
@@ -359,8 +361,9 @@ TEST_F(Startup, ASettingsFileAnotherUserTookIsSaidWithItsOwnerOnceARun) {
         ASSERT_EQ(::chmod(folder.file(c.file).c_str(), 0444), 0);
         FaultyFileSystem faults;
         faults.ForeignOwner(c.file);
-        const std::string reason =
-            "Permission denied (the file belongs to " + platform::traces::UserName(::geteuid() + 1) + ")";
+        const std::string reason = "This file is " + platform::traces::UserName(::geteuid() + 1) +
+                                   "'s, and this program writes over only " + platform::traces::UserName(::geteuid()) +
+                                   "'s own files; nothing was changed";
         expectNotStored(c.notStored, c.file, reason);
         c.write();
         EXPECT_TRUE(folder.prompts.allAnswered()) << c.file;
@@ -374,13 +377,15 @@ TEST_F(Startup, ASettingsFileAnotherUserTookIsSaidWithItsOwnerOnceARun) {
 }
 
 // The first start of the program under sudo (for the serial port) in a
-// user's program folder makes the settings files it lacks the user's, so
-// his own program goes on storing them; a start under sudo after his own
-// changes no owner.
-TEST_F(Startup, AStartAsTheSuperuserLeavesTheSettingsFilesItMakesToTheFoldersOwner) {
+// user's program folder makes the settings files it lacks the user's who ran
+// sudo, so his own program goes on storing them; a start under sudo after
+// his own changes no owner.
+TEST_F(Startup, AStartUnderSudoMakesTheSettingsFilesItLacksTheUsersWhoRanIt_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to start in another user's folder";
     constexpr uid_t kUser = 65534;
     constexpr gid_t kGroup = 65534;
+    const ScopedStateHome state;
+    const ScopedSudo acting(kUser, kGroup);
     const char* const made[] = {"language/mysetup.ini", "BatchFun.ini", "Setting.ini"};
     for (const char* file : made) std::filesystem::remove(folder.file(file));
     for (const std::string& path : {folder.path(), folder.file("language")})

@@ -21,6 +21,7 @@
 #include "FaultyFileSystem.h"
 #include "FifoWatchdog.h"
 #include "FolderContents.h"
+#include "ScopedStateHome.h"
 #include "ScopedSudo.h"
 #include "core/DataFiles.h"
 #include "core/Defaults.h"
@@ -30,6 +31,7 @@
 #include "core/StartupState.h"
 #include "platform/ProgramFolder.h"
 #include "platform/save/Ownership.h"
+#include "platform/save/SaveMark.h"
 #include "platform/save/StagedFiles.h"
 
 using namespace std::string_literals;
@@ -986,6 +988,109 @@ TEST_F(DataFileSets, ALinkAnotherUserPutAtANameOfTheSetIsNotFollowed) {
 
 namespace {
 
+// A load reads each file of the set once, and what it remembers of the set
+// is what it read; a save reads each file it replaces once to check it (and
+// of a longer file only what lies past its record, to keep it).
+TEST_F(DataFileSets, ALoadReadsEachFileOnceAndASaveChecksEachOnce) {
+    BuildConfiguration();
+    const std::string path = Save("set.dat");
+    std::string tail(1000, 't');
+    std::ofstream(dir.file("set.fre"), std::ios::binary | std::ios::app) << tail;
+    const auto size = [&](const char* name) { return std::filesystem::file_size(dir.file(name)); };
+    const std::size_t records = std::filesystem::file_size(dir.file("set.fre")) - tail.size();
+    {
+        FaultyFileSystem counting;
+        ASSERT_TRUE(ReadDatFile(path));
+        EXPECT_EQ(counting.BytesReadOf(dir.file("set.dat")), size("set.dat"));
+        EXPECT_EQ(counting.BytesReadOf(dir.file("set.fre")), records);
+    }
+    AddChannel(30, "146.0000");
+    for (const char* round : {"over what the load read", "over what the last save wrote"}) {
+        SCOPED_TRACE(round);
+        const auto dat = size("set.dat"), fre = size("set.fre");
+        // What lies past the channels written is read again to be kept.
+        const std::size_t kept = fre - static_cast<std::size_t>(CurData.CHCount) * UFreData::kPackedSize;
+        FaultyFileSystem counting;
+        ASSERT_TRUE(WriteDatFile());
+        EXPECT_EQ(counting.BytesReadOf(dir.file("set.dat")), dat);
+        EXPECT_EQ(counting.BytesReadOf(dir.file("set.fre")), fre + kept);
+        AddChannel(31, "146.5000");
+    }
+}
+
+// Where the key that marks the user's saves cannot be kept (no state folder
+// he may make), his saves go on and he is told so once a run. A save then
+// cut short is not carried out by the next load, which reads a set that
+// stands whole as it was and leaves the save's traces, saying so, and
+// refuses a set left mixed, saying why, and changes nothing either way.
+TEST_F(DataFileSets, WhereTheKeyCannotBeKeptSavesGoOnAndOneCutShortIsLeftAsItWas) {
+    const ScopedStateHome state;
+    ::setenv("XDG_STATE_HOME", "/dev/null/state", 1);
+    platform::traces::ForgetMarkKey();
+    BuildConfiguration();
+    DataFileName = dir.file("set.dat");
+    const std::string unkept = "/dev/null/state/kq314: Not a directory";
+    prompts.expect("The key that marks this user's saves cannot be kept, so a save cut short cannot be finished.\n" +
+                       unkept,
+                   Buttons::Ok, Answer::Ok);
+    EXPECT_TRUE(WriteDatFile(SaveTarget::ChosenName));
+    AddChannel(30, "146.0000");
+    EXPECT_TRUE(WriteDatFile()) << "said once a run";
+    const auto oldSet = Folder();
+    // The step of the rename that puts the new channel file in, and the one
+    // that commits the journal.
+    AddChannel(31, "146.5000");
+    int freIn = 0;
+    {
+        FaultyFileSystem counting;
+        ASSERT_TRUE(WriteDatFile());
+        for (const std::string& step : counting.log)
+            if (step.find(": rename ") != std::string::npos && step.ends_with("-> " + dir.file("set.fre")))
+                freIn = std::stoi(step);
+    }
+    ASSERT_GT(freIn, 0);
+    RestoreFolder(oldSet);
+    struct Case {
+        const char* what;
+        int dieAfter;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"cut short before it changed a file", freIn - 1, true},
+        {"cut short with its new channel file in", freIn, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestoreFolder(oldSet);
+        ASSERT_TRUE(ReadDatFile(dir.file("set.dat")));
+        AddChannel(31, "146.5000");
+        SaveDyingAfter(c.dieAfter);
+        const auto cut = Folder();
+        std::string journal;
+        for (const auto& [name, bytes] : cut)
+            if (name.ends_with(".jnl")) journal = dir.file(name);
+        ASSERT_FALSE(journal.empty());
+        const std::string record = " (" + platform::traces::UserName(::geteuid()) +
+                                   "'s file) of a save of set.dat, set.fre cut short carries no mark, since the program "
+                                   "that wrote it could not keep its key (" + unkept + ")";
+        if (c.whole) {
+            prompts.expect(journal + ": The set stands whole and was read; the record " +
+                               platform::traces::NameOf(journal) + record + ", and it is left as it was",
+                           Buttons::Ok, Answer::Ok);
+            EXPECT_TRUE(ReadDatFile(dir.file("set.dat")));
+        } else {
+            prompts.expect("file error.\n" + journal + ": A save of set.dat, set.fre was cut short, and its record " +
+                               platform::traces::NameOf(journal) + " (" + platform::traces::UserName(::geteuid()) +
+                               "'s file) carries no mark, since the program that wrote it could not keep its key (" +
+                               unkept + "); no program can tell it for its own, so it is left as it was and nothing " +
+                               "was changed",
+                           Buttons::Ok, Answer::Ok);
+            EXPECT_FALSE(ReadDatFile(dir.file("set.dat")));
+        }
+        EXPECT_EQ(Folder(), cut);
+    }
+}
+
 TEST_F(DataFileSets, AFolderAnotherProgramHoldsIsWaitedForThenRefusedWithWhy) {
     BuildConfiguration();
     const std::string path = Save("set.dat");
@@ -1055,6 +1160,15 @@ protected:
             for (const auto& [name, bytes] : Contents(dir.file(folder))) all[std::string(folder) + "/" + name] = bytes;
         return all;
     }
+    // The access control list of the file at `path`, as text.
+    static std::string AccessListText(const std::string& path) {
+        acl_t list = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+        char* text = list ? ::acl_to_any_text(list, nullptr, ',', 0) : nullptr;
+        const std::string out = text ? text : "";
+        ::acl_free(text);
+        ::acl_free(list);
+        return out;
+    }
     const std::string dat = dir.file("team/set/cfg.dat"), fre = dir.file("team/set/cfg.fre");
     const std::string afterwards =
         ", and the set is not saved over it; nothing was changed, and Save As can write the set elsewhere";
@@ -1062,15 +1176,18 @@ protected:
 
 // Between the load and the save, whoever may rename names in team/ puts
 // another file at a name of the set, takes one away, or puts another folder
-// (here a link of the user's own to his archive) at the folder's name; or a
+// (a link of the user's own to his archive, or a folder of other
+// permissions holding the very same files) at the folder's name; or a
 // second copy of the program saves the set, or a file is written over in
-// place or given other permissions. File > Save is then refused before
-// anything is written, naming the file and, where that changed, whose it is
-// now; the data stays in the program, and Save As writes it elsewhere. What
-// holds what the load read passes however its numbers changed: the set
-// moved away and back as copies (a stick put back), or a file the user's own
-// failed save put back as a copy where there are no hard links. The set's
-// own saves go on: each time over what the last one wrote.
+// place (far into its record too) or given other permissions (its mode,
+// group or access list, the folder's mode or default list). File > Save is
+// then refused before anything is written, naming the file or folder and
+// what changed; the data stays in the program, and Save As writes it
+// elsewhere. What holds what the load read passes however its numbers
+// changed: the set or its folder moved away and back as copies (a stick put
+// back), or a file the user's own failed save put back as a copy where there
+// are no hard links. The set's own saves go on: each time over what the
+// last one wrote.
 TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
     namespace fs = std::filesystem;
     const auto swapIn = [&](const std::string& path, const std::string& bytes) {
@@ -1088,7 +1205,26 @@ TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
             fs::remove(path + ".away");
         }
     };
+    const auto flipByte = [&](const std::string& path, std::streamoff at) {
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekg(at);
+        const char byte = static_cast<char>(file.get() ^ 1);
+        file.seekp(at);
+        file.put(byte);
+    };
+    const auto folderCopiedBack = [&](mode_t mode) {
+        fs::rename(dir.file("team/set"), dir.file("team/set-away"));
+        fs::create_directory(dir.file("team/set"));
+        fs::permissions(dir.file("team/set"), static_cast<fs::perms>(mode));
+        for (const char* name : {"cfg.dat", "cfg.fre"})
+            fs::copy_file(dir.file(std::string("team/set-away/") + name), dir.file(std::string("team/set/") + name));
+        for (const std::string& path : {dat, fre})
+            fs::permissions(path, fs::status(dir.file("team/set-away/" + fs::path(path).filename().string())).permissions());
+    };
+    const mode_t folderMode = static_cast<mode_t>(fs::status(dir.file("team/set")).permissions());
     const std::string changed = "This file has changed since the set was opened";
+    const std::string permissions = "This file's permissions have changed since the set was opened";
+    const std::string folderPermissions = "This folder's permissions have changed since the set was opened";
     std::optional<FaultyFileSystem> faults;
     struct Case {
         const char* what;
@@ -1122,7 +1258,17 @@ TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
          },
          changed},
         {"the data file written over in place", [&] { writeOver(dat, "V200 an older copy"); }, changed},
-        {"the channel file opened to anyone", [&] { fs::permissions(fre, fs::perms::all); }, changed, fre},
+        {"a byte of the data file changed far into its record", [&] { flipByte(dat, 5000); }, changed},
+        {"the channel file opened to anyone", [&] { fs::permissions(fre, fs::perms::all); }, permissions, fre},
+        {"the channel file given another group, its bytes the same",
+         [&] { faults.emplace().ForeignGroup("team/set/cfg.fre"); }, permissions, fre},
+        {"the channel file given an access list, its bytes the same",
+         [&] { faults.emplace().ListedUser("team/set/cfg.fre", 4242); }, permissions, fre},
+        {"another folder holding the very same files, of other permissions, at the folder's name",
+         [&] { folderCopiedBack(0700); }, folderPermissions, dir.file("team/set")},
+        {"the folder given a default access list", [&] { faults.emplace().ListedUser("team/set", 4242); },
+         folderPermissions, dir.file("team/set")},
+        {"the folder moved away and back as a copy", [&] { folderCopiedBack(folderMode); }, ""},
         // The seam refuses the open as the system refuses an ordinary user.
         {"the channel file made unreadable",
          [&] {
@@ -1190,98 +1336,126 @@ TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
     Open();
     FaultyFileSystem seam;
     seam.ForeignOwner("/team/set/cfg.dat");
-    prompts.expect("file error.\n" + dat + ": " + changed + " (it is now " +
-                       platform::traces::UserName(::geteuid() + 1) + "'s)" + afterwards,
+    prompts.expect("file error.\n" + dat + ": This file is " + platform::traces::UserName(::geteuid() + 1) +
+                       "'s, and this program writes over only " + platform::traces::UserName(::geteuid()) +
+                       "'s own files; nothing was changed, and Save As to another name writes a copy that is " +
+                       platform::traces::UserName(::geteuid()) + "'s own",
                    Buttons::Ok, Answer::Ok);
     EXPECT_FALSE(WriteDatFile());
 }
 
-// Another user puts a data file of his own in the place of the user's
-// (open to anyone; open to himself by its access control list and readable
-// by all; or private to him, which the superuser reads all the same under
-// sudo), before the user opens his set or while it is open. The user's
-// save, as himself or under sudo, gives neither the user's channel file
-// the other user's permissions or list nor the data file the user's data:
-// File > Save and Save As over the set are refused before anything is
-// written, naming each file and whose it is.
-TEST_F(OpenedSets, AnotherUsersFileInTheSetLendsItsPermissionsToNoOther_NeedsRoot) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to plant another user's file";
+// Another user's file at a name of the user's set is never written over,
+// replaced or removed, whoever put it there and whenever: his copies of the
+// user's own files put in their place before the set was opened (the user
+// sees his own channels), a file put there while the set is open, the
+// user's set saved at a login as the superuser, or a companion another user
+// left where a new set is saved. File > Save and Save As over it are
+// refused before anything is written, naming each such file and whose it
+// is; the files keep their owners, permissions and lists, and Save As to
+// another name writes a copy that is the user's own.
+TEST_F(OpenedSets, AnotherUsersFileAtANameOfTheSetIsNeverWrittenOver_NeedsRoot) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to give files to other users";
+    namespace fs = std::filesystem;
+    using platform::traces::UserName;
     constexpr uid_t kTheirs = 65534, kUser = 65533;
-    const std::string theirs = platform::traces::UserName(kTheirs);
-    struct Planted {
+    struct Case {
         const char* what;
-        mode_t mode;
-        const char* list;  // none where null
+        std::optional<uid_t> sudoFor;      // whom the program acts for; nothing: a login as the superuser
+        uid_t setOwner;                    // whose the set's files are
+        std::vector<std::string> planted;  // his files put at these names
+        bool whileOpen = false;
+        const char* newSet = nullptr;      // a new set saved under this name, beside his file
     };
-    const Planted planted[] = {
-        {"open to anyone", 0666, nullptr},
-        {"open to him by its list", 0664, "user::rw-,user:65534:rw-,group::rw-,mask::rw-,other::r--"},
-        {"private to him", 0600, nullptr},
+    const Case cases[] = {
+        {"his copies of both files, anyone's to write, put in their place before the set is opened", kUser, kUser,
+         {"cfg.dat", "cfg.fre"}},
+        {"his copy of the data file put in its place while the set is open", kUser, kUser, {"cfg.dat"}, true},
+        {"his access-listed copy of the channel file put in its place", kUser, kUser, {"cfg.fre"}},
+        {"the user's set saved at a login as the superuser", std::nullopt, kUser, {}},
+        {"a new set saved at a login as the superuser beside his channel file", std::nullopt, 0, {"new.fre"}, false,
+         "new.dat"},
     };
-    for (const bool sudo : {false, true})
-        for (const bool whileOpen : {false, true})
-            for (const Planted& p : planted) {
-                SCOPED_TRACE(std::string(p.what) + (whileOpen ? ", put there while the set is open" : "") +
-                             (sudo ? ", under sudo" : ""));
-                const uid_t user = sudo ? kUser : ::geteuid();
-                std::filesystem::remove_all(dir.file("team/set"));
-                std::filesystem::create_directories(dir.file("team/set"));
-                ASSERT_EQ(::chmod(dir.file("team/set").c_str(), 0777), 0);
-                const auto plant = [&] {
-                    // A data file of his own: the user's, copied.
-                    dir.write("team/theirs", dir.read("team/set/cfg.dat"));
-                    ASSERT_EQ(::chown(dir.file("team/theirs").c_str(), kTheirs, kTheirs), 0);
-                    ASSERT_EQ(::chmod(dir.file("team/theirs").c_str(), p.mode), 0);
-                    if (p.list) {
-                        acl_t acl = ::acl_from_text(p.list);
-                        const int listed = ::acl_set_file(dir.file("team/theirs").c_str(), ACL_TYPE_ACCESS, acl);
-                        ::acl_free(acl);
-                        if (listed != 0) GTEST_SKIP() << "the file system here keeps no access control lists";
-                    }
-                    std::filesystem::rename(dir.file("team/theirs"), dat);
-                };
-                Open();
-                for (const std::string& path : {dat, fre}) {
-                    ASSERT_EQ(::chown(path.c_str(), user, user), 0);
-                    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir.file("team/set"));
+        fs::remove_all(dir.file("elsewhere"));
+        fs::create_directories(dir.file("team/set"));
+        fs::create_directories(dir.file("elsewhere"));
+        for (const char* folder : {"team/set", "elsewhere"}) ASSERT_EQ(::chmod(dir.file(folder).c_str(), 0777), 0);
+        const ScopedStateHome state;  // each user keeps his key in his own
+        const ScopedSudo acting(c.sudoFor);
+        const uid_t user = c.sudoFor.value_or(0);
+        const auto plant = [&] {
+            for (const std::string& name : c.planted) {
+                const std::string at = dir.file("team/set/" + name);
+                dir.write("team/his", fs::exists(at) ? dir.read("team/set/" + name) : "his channels");
+                ASSERT_EQ(::chown(dir.file("team/his").c_str(), kTheirs, kTheirs), 0);
+                ASSERT_EQ(::chmod(dir.file("team/his").c_str(), 0666), 0);
+                if (name == "cfg.fre") {
+                    acl_t acl = ::acl_from_text("user::rw-,user:65534:rw-,group::rw-,mask::rw-,other::rw-");
+                    const int listed = ::acl_set_file(dir.file("team/his").c_str(), ACL_TYPE_ACCESS, acl);
+                    ::acl_free(acl);
+                    if (listed != 0) GTEST_SKIP() << "the file system here keeps no access control lists";
                 }
-                if (!whileOpen) {
-                    plant();
-                    ASSERT_TRUE(ReadDatFile(dat));
-                    AddChannel(30, "146.0000");
-                }
-                const ScopedSudo acting(sudo ? std::optional<uid_t>(kUser) : std::nullopt);
-                const FolderContents before = Everything();
-                const std::string mixed = "file error.\n" + dat + ": The files of this set belong to more than one " +
-                                          "user (cfg.dat is " + theirs + "'s, cfg.fre is " +
-                                          platform::traces::UserName(user) +
-                                          "'s), and it is not saved over; nothing was changed";
-                if (whileOpen) {
-                    plant();
-                    prompts.expect("file error.\n" + dat + ": This file has changed since the set was opened (it is now " +
-                                       theirs + "'s)" + afterwards,
-                                   Buttons::Ok, Answer::Ok);
-                    EXPECT_FALSE(WriteDatFile());
-                    prompts.expect(mixed, Buttons::Ok, Answer::Ok);
-                    EXPECT_FALSE(WriteDatFile(SaveTarget::ChosenName));
-                } else {
-                    prompts.expect(mixed, Buttons::Ok, Answer::Ok);
-                    EXPECT_FALSE(WriteDatFile());
-                }
-                EXPECT_EQ(Everything(), before);
-                struct stat st {};
-                ASSERT_EQ(::stat(fre.c_str(), &st), 0);
-                EXPECT_EQ(st.st_uid, user);
-                EXPECT_EQ(st.st_mode & 07777, 0600u);
-                acl_t list = ::acl_get_file(fre.c_str(), ACL_TYPE_ACCESS);
-                char* text = list ? ::acl_to_any_text(list, nullptr, ',', 0) : nullptr;
-                EXPECT_EQ(std::string(text ? text : ""), "user::rw-,group::---,other::---");
-                ::acl_free(text);
-                ::acl_free(list);
-                ASSERT_EQ(::stat(dat.c_str(), &st), 0);
-                EXPECT_EQ(st.st_uid, kTheirs);
-                EXPECT_EQ(st.st_mode & 07777, p.mode);
+                fs::rename(dir.file("team/his"), at);
             }
+        };
+        if (c.newSet) {
+            BuildConfiguration();
+            plant();
+            DataFileName = dir.file(std::string("team/set/") + c.newSet);
+        } else {
+            Open();
+            for (const std::string& path : {dat, fre}) {
+                ASSERT_EQ(::chown(path.c_str(), c.setOwner, c.setOwner), 0);
+                ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+            }
+            if (!c.whileOpen) plant();
+            ASSERT_TRUE(ReadDatFile(dat));
+            AddChannel(31, "146.5000");
+            if (c.whileOpen) plant();
+        }
+        // Each file not the user's, named with whose it is.
+        std::vector<std::pair<std::string, uid_t>> others;
+        for (const auto& [name, bytes] : Contents(dir.file("team/set"))) {
+            struct stat st {};
+            ASSERT_EQ(::stat(dir.file("team/set/" + name).c_str(), &st), 0);
+            if (st.st_uid != user) others.emplace_back(name, st.st_uid);
+        }
+        ASSERT_FALSE(others.empty());
+        const std::string named = c.newSet ? DataFileName : dat;
+        std::string what = "This file is " + UserName(others.front().second) + "'s";
+        if (others.size() > 1 || others.front().first != fs::path(named).filename().string()) {
+            std::string whose;
+            for (const auto& [name, owner] : others) whose += (whose.empty() ? "" : ", ") + name + " is " + UserName(owner) + "'s";
+            what = (others.size() == 1 ? "The set holds a file of another user's (" : "The set holds files of other users (") +
+                   whose + ")";
+        }
+        const std::string refused = "file error.\n" + named + ": " + what + ", and this program writes over only " +
+                                    UserName(user) + "'s own files; nothing was changed, and Save As to another name " +
+                                    "writes a copy that is " + UserName(user) + "'s own";
+        const FolderContents before = Everything();
+        std::map<std::string, std::string> lists;
+        for (const auto& [name, bytes] : Contents(dir.file("team/set"))) lists[name] = AccessListText(dir.file("team/set/" + name));
+        const Snapshot data = Take();
+        if (!c.newSet) {
+            prompts.expect(refused, Buttons::Ok, Answer::Ok);
+            EXPECT_FALSE(WriteDatFile());
+        }
+        prompts.expect(refused, Buttons::Ok, Answer::Ok);
+        EXPECT_FALSE(WriteDatFile(SaveTarget::ChosenName));
+        EXPECT_EQ(Everything(), before);
+        for (const auto& [name, list] : lists) EXPECT_EQ(AccessListText(dir.file("team/set/" + name)), list) << name;
+        ExpectUnchanged(data, c.what);
+        // Save As to another name writes a copy that is the user's own.
+        DataFileName = dir.file("elsewhere/cfg.dat");
+        EXPECT_TRUE(WriteDatFile(SaveTarget::ChosenName));
+        for (const char* name : {"elsewhere/cfg.dat", "elsewhere/cfg.fre"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(dir.file(name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, user) << name;
+        }
+    }
 }
 
 // The user keeps a link to his archive (in his private folder) in a team

@@ -118,9 +118,9 @@ TEST_F(FrmComSetTest, AChoiceThatCannotBeStoredNamesWhoseTheFileIs) {
     seam.ForeignOwner("mysetup.ini");
     FrmComSet dialog;
     Combo(dialog)->setCurrentIndex(1);
-    program_.prompts.expect("The port choice could not be stored in " + MySetupPath() +
-                                ".\nPermission denied (the file belongs to " +
-                                platform::traces::UserName(::geteuid() + 1) + ")",
+    program_.prompts.expect("The port choice could not be stored in " + MySetupPath() + ".\nThis file is " +
+                                platform::traces::UserName(::geteuid() + 1) + "'s, and this program writes over only " +
+                                platform::traces::UserName(::geteuid()) + "'s own files; nothing was changed",
                             platform::Buttons::Ok, platform::Answer::Ok);
     Click(dialog, "CommandOK");
     EXPECT_TRUE(program_.prompts.allAnswered());

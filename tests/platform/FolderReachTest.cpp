@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "ChildProcess.h"
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
+#include "MarkedSaves.h"
 #include "SavedSet.h"
 #include "TempDir.h"
 #include "platform/save/Authority.h"
@@ -58,21 +60,51 @@ std::string JournalIn(const std::string& folder) {
     return "";
 }
 
-// What a load or save of the set is told of another user's save of it that
-// was cut short: the set named by its own files, the journal not quoted;
-// where he may not write its folder `folder`, that he may not.
-std::string CutShortBy(const std::string& user, const std::string& folder = "") {
-    if (!folder.empty())
-        return ": A save of a.fre, a.ted, a.dat by " + user + " was cut short, and " + user + " may not write in " +
-               folder + " now: once he may, it is finished by his program opening the file";
-    return ": A save of a.fre, a.ted, a.dat by " + user + " was cut short; only " + user +
-           " can finish it, by opening the file in this program";
+// Why another user's program leaves alone the journal `journal` in
+// `folder` of a save of the set cut short, `owner`'s file and marked by his
+// program, not by `reader`'s: what a load that reads the set beside it says,
+// as LoadSaying gives it, and why a load or save of the set half saved is
+// refused.
+std::string ReadBeside(const std::string& folder, const std::string& journal, const std::string& owner,
+                       const std::string& reader) {
+    return "said: " + folder + "/" + journal + ": The set stands whole and was read; the record " + journal + " (" +
+           owner + "'s file) of a save of a.fre, a.ted, a.dat cut short does not carry the mark of " + reader +
+           "'s program here, and it is left as it was\n";
+}
+std::string LeftAlone(const std::string& folder, const std::string& journal, const std::string& owner,
+                      const std::string& reader) {
+    return folder + "/" + journal + ": A save of a.fre, a.ted, a.dat was cut short, and its record " + journal + " (" +
+           owner + "'s file) does not carry the mark of " + reader +
+           "'s program here; only the program that wrote it on this machine can finish it, and nothing was changed";
 }
 
-// What a save of a file of `owner`'s in a shared folder is told.
-std::string OnlyItsOwnerMayReplaceIt(const std::string& owner) {
-    return ": This shared folder lets only the file's owner (" + owner + ") replace it (Operation not permitted)";
+// What `saver`'s save of the set in `folder` is told where every file of it
+// is `owner`'s.
+std::string NotTheSaversOwn(const std::string& folder, const std::string& owner, const std::string& saver) {
+    return folder + "/a.fre: The set holds files of other users (a.fre is " + owner + "'s, a.ted is " + owner +
+           "'s, a.dat is " + owner + "'s), and this program writes over only " + saver +
+           "'s own files; nothing was changed";
 }
+
+// The steps in `log` that change something, the closes aside, one a line,
+// with the temporary file the first of them opens in `folder` named
+// "<probe>": a save that stops at asking whether the folder keeps owners
+// makes that one file and removes it again.
+std::string ChangesBesideCloses(const std::vector<std::string>& log, const std::string& folder) {
+    std::string probe, changes;
+    for (const std::string& line : log) {
+        std::string step = line.substr(line.find(' ') + 1);
+        if (step == "close") continue;
+        const std::string path = step.substr(step.find(' ') + 1);
+        if (probe.empty() && step.starts_with("open ") && platform::traces::FolderOf(path) == folder &&
+            platform::traces::KindOf(platform::traces::NameOf(path)) == platform::traces::Kind::Temp)
+            probe = path;
+        if (!probe.empty() && path == probe) step = step.substr(0, step.find(' ')) + " <probe>";
+        changes += step + "\n";
+    }
+    return changes;
+}
+const std::string kProbed = "open <probe>\nchmod\nunlink <probe>\n";
 
 // Makes the process (a ChildProcess's: the test's own stays the superuser)
 // user 65534, nobody; whether it worked.
@@ -81,9 +113,31 @@ bool BecomeNobody() {
     return became;
 }
 
+// A state folder of nobody's own, where his program keeps its key, as in his
+// home: the test's own (the superuser's) is no place he may keep one. Only
+// the superuser can give it to him.
+struct NobodysState {
+    TempDir dir;
+    NobodysState() { ::chown(dir.path().c_str(), 65534, 65534); }
+    std::string path() const { return dir.path(); }
+};
+
+// The job of a ChildProcess that loads the set as nobody, his state folder
+// `state`, without waiting: what it reads, with what it says it left alone
+// beside the set; or why it was refused.
+ChildProcess::Job NobodyLoading(const SetOfFiles& set, const std::string& state) {
+    return [&set, state](int, ChildProcess::Parent&) -> std::string {
+        if (!BecomeNobody()) return "still the superuser";
+        const ScopedStateHome his(state);
+        platform::ScopedLockPatience impatient{0ms};
+        return LoadSaying(set);
+    };
+}
+
 // A load in a folder it may enter but neither list nor hold, as another
 // user's program meets a folder of mode 0711: whatever state a save of the
-// set is in, it reads one whole set, or is refused with the reason.
+// set is in, it reads one whole set, or is refused with the reason, and a
+// save another user's program cut short is finished by his program alone.
 TEST(FolderReach, ALoadThatCannotListItsFolderNeverReadsASetHalfSaved) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
@@ -104,30 +158,51 @@ TEST(FolderReach, ALoadThatCannotListItsFolderNeverReadsASetHalfSaved) {
     }
     EXPECT_EQ(during, "refused: " + dir.file("a.fre") + ": " + kBusy);
 
-    // A save cut short between its renames: this user's program finishes
-    // it; another user's is refused with the journal named.
-    set.Reset('o');
-    ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
-    const std::string journal = JournalIn(dir.path());
-    const FolderContents halfSaved = Contents(dir);
+    // Another user's saves, made here under a key of his own, their
+    // journals shown as his files. Cut short before its renames, his save
+    // left the old set whole: it is read, with a word on what was left.
+    const TempDir hisState;
+    const std::string me = platform::traces::UserName(::geteuid());
+    const std::string him = platform::traces::UserName(::geteuid() + 1);
+    {
+        const ScopedStateHome his(hisState.path());
+        ASSERT_TRUE(SaveDyingBeforeItsRenames(set));
+    }
+    std::string journal = JournalIn(dir.path());
+    FolderContents left = Contents(dir);
     {
         FaultyFileSystem seam;
         seam.Unlistable(dir.path());
         seam.ForeignOwner(".jnl");
-        EXPECT_EQ(set.Load(),
-                  "refused: " + dir.file(journal) + CutShortBy(platform::traces::UserName(::geteuid() + 1), dir.path()));
-        // The markers are all that lead to the journal here: one that is
-        // there but cannot be opened may hide it, and is no marker missing.
-        seam.Heal();
-        seam.Unlistable(dir.path());
+        EXPECT_EQ(LoadSaying(set), set.Loaded('o') + ReadBeside(dir.path(), journal, him, me));
+        // The markers are all that lead to the journal here; one this user
+        // may not open is none his program made, and keeps no load waiting.
         seam.Unopenable(".mrk");
-        {
-            platform::ScopedLockPatience impatient{0ms};
-            EXPECT_EQ(set.Load(),
-                      "refused: " + platform::traces::MarkerOf(dir.file("a.fre")) + ": Permission denied");
-        }
-        EXPECT_EQ(Contents(dir), halfSaved);
-        seam.Heal();
+        platform::ScopedLockPatience impatient{0ms};
+        EXPECT_EQ(LoadSaying(set), set.Loaded('o'));
+    }
+    EXPECT_EQ(Contents(dir), left);
+
+    // Cut short between its renames, it left the set half saved: a load and
+    // a save are refused with his journal named, and change nothing; his
+    // own program's load then finishes it.
+    {
+        const ScopedStateHome his(hisState.path());
+        ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+    }
+    journal = JournalIn(dir.path());
+    left = Contents(dir);
+    {
+        FaultyFileSystem seam;
+        seam.Unlistable(dir.path());
+        seam.ForeignOwner(".jnl");
+        EXPECT_EQ(set.Load(), "refused: " + LeftAlone(dir.path(), journal, him, me));
+        EXPECT_EQ(set.Save('b'), LeftAlone(dir.path(), journal, him, me));
+    }
+    EXPECT_EQ(Contents(dir), left);
+    {
+        const ScopedStateHome his(hisState.path());
+        FaultyFileSystem seam;
         seam.Unlistable(dir.path());
         EXPECT_EQ(set.Load(), set.Loaded('o'));
     }
@@ -244,19 +319,17 @@ TEST(FolderReach, ALoadCutShortWhereTheFolderCannotBeListedLeavesTheSaveFindable
 
 // The same as another user who may enter the folder (mode 0711) but not
 // list or write it, while the folder's owner saves: the system's own
-// permissions, not a stand-in.
-TEST(FolderReach, AnotherUserReadingAFolderItMayNotListSeesNoHalfSavedSet) {
+// permissions, not a stand-in. What the owner's save cut short leaves is
+// his program's to finish, never the reader's.
+TEST(FolderReach, AnotherUserReadingAFolderItMayNotListSeesNoHalfSavedSet_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be another user";
     TempDir dir;
     const SetOfFiles set{dir.file("set")};
     fs::create_directory(set.folder);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0711), 0);
     ASSERT_EQ(::chmod(set.folder.c_str(), 0711), 0);
-    ChildProcess nobody([&](int, ChildProcess::Parent&) -> std::string {
-        if (!BecomeNobody()) return "still the superuser";
-        platform::ScopedLockPatience impatient{0ms};
-        return set.Load();
-    });
+    const NobodysState state;
+    ChildProcess nobody(NobodyLoading(set, state.path()));
     const int second = RenameStep(set, "-> " + set.folder + "/a.ted");
     std::string during;
     {
@@ -266,23 +339,36 @@ TEST(FolderReach, AnotherUserReadingAFolderItMayNotListSeesNoHalfSavedSet) {
         };
         EXPECT_EQ(set.Save('n'), "");
     }
+    if (during == "still the superuser") GTEST_SKIP() << "the superuser cannot become nobody here";
     EXPECT_EQ(during, "refused: " + set.folder + "/a.fre: " + kBusy);
     EXPECT_EQ(nobody.Run(0), set.Loaded('n'));
 
-    set.Reset('o');
-    ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
-    const FolderContents halfSaved = Contents(set.folder);
-    EXPECT_EQ(nobody.Run(0), "refused: " + set.folder + "/" + JournalIn(set.folder) +
-                                 CutShortBy(platform::traces::UserName(::geteuid())));
-    EXPECT_EQ(Contents(set.folder), halfSaved);
-
-    // Cut short before it changed any file: the old set stands whole, and
-    // is read though the reader cannot clear the save's traces away.
-    set.Reset('o');
-    ASSERT_TRUE(SaveDyingBeforeItsRenames(set));
-    const FolderContents whole = Contents(set.folder);
-    EXPECT_EQ(nobody.Run(0), set.Loaded('o'));
-    EXPECT_EQ(Contents(set.folder), whole);
+    // Cut short, the owner's save is refused where it left the set half
+    // saved, and read where it left the old set whole, though the reader
+    // cannot clear its traces away. The owner's next load finishes it.
+    const std::string owner = platform::traces::UserName(::geteuid());
+    const std::string reader = platform::traces::UserName(65534);
+    struct Case {
+        const char* what;
+        std::function<bool()> dieIn;
+        bool halfSaved;
+    };
+    const Case cases[] = {
+        {"between its renames", [&] { return SaveDyingAfterItsFirstFileWentIn(set); }, true},
+        {"before its renames", [&] { return SaveDyingBeforeItsRenames(set); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set.Reset('o');
+        ASSERT_TRUE(c.dieIn());
+        const std::string journal = JournalIn(set.folder);
+        const FolderContents left = Contents(set.folder);
+        EXPECT_EQ(nobody.Run(0), c.halfSaved ? "refused: " + LeftAlone(set.folder, journal, owner, reader)
+                                             : set.Loaded('o') + ReadBeside(set.folder, journal, owner, reader));
+        EXPECT_EQ(Contents(set.folder), left);
+        EXPECT_EQ(set.Load(), set.Loaded('o'));
+        EXPECT_TRUE(NoTemporaryFiles(set.folder));
+    }
 
     // A folder that may not even be entered hides no marker: the files'
     // own reads say what is wrong.
@@ -294,30 +380,32 @@ TEST(FolderReach, AnotherUserReadingAFolderItMayNotListSeesNoHalfSavedSet) {
 // beside it, whatever the umask of the program that saves, and on a file
 // system without hard links too, where a marker is created at its name:
 // another user's load that cannot open them cannot tell whether the set is
-// whole, and is locked out of it for as long as they stand.
+// whole. Killed at any step, the save leaves him the old set or the new one
+// whole, read with a word on the journal beside it while one stands, or a
+// half-saved set, refused with the journal named.
 TEST(FolderReach, WhoeverMayReadASetMayReadWhatItsSaveLeavesBesideIt) {
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const SetOfFiles set{dir.path()};
+    const NobodysState state;
     std::optional<ChildProcess> nobody;
-    if (::geteuid() == 0)
-        nobody.emplace([&](int, ChildProcess::Parent&) -> std::string {
-            if (!BecomeNobody()) return "still the superuser";
-            platform::ScopedLockPatience impatient{0ms};
-            return set.Load();
-        });
+    if (::geteuid() == 0) nobody.emplace(NobodyLoading(set, state.path()));
+    const std::string owner = platform::traces::UserName(::geteuid());
+    const std::string reader = platform::traces::UserName(65534);
     struct PrivateUmask {
         const mode_t previous = ::umask(077);
         ~PrivateUmask() { ::umask(previous); }
     } umask;
     for (bool hardLinks : {true, false}) {
         int markers = 0, journals = 0;
+        std::set<std::string> met;  // what the reader got, of each kind
         for (int n = 1;; ++n) {
             SCOPED_TRACE("save killed after step " + std::to_string(n) + (hardLinks ? "" : ", without hard links"));
             set.Reset('o');
             for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
             if (!SaveDyingAfter(set, n, hardLinks)) break;
-            for (const auto& [name, bytes] : Contents(dir)) {
+            const FolderContents left = Contents(dir);
+            for (const auto& [name, bytes] : left) {
                 const auto kind = platform::traces::KindOf(name);
                 if (kind != platform::traces::Kind::Marker && kind != platform::traces::Kind::Journal &&
                     kind != platform::traces::Kind::Committed)
@@ -331,14 +419,26 @@ TEST(FolderReach, WhoeverMayReadASetMayReadWhatItsSaveLeavesBesideIt) {
                 EXPECT_EQ(st.st_mode & 0044, 0044u) << name << " has mode " << std::oct << (st.st_mode & 07777);
             }
             if (!nobody) continue;
-            const std::string loaded = nobody->Run(0);
             const std::string journal = JournalIn(dir.path());
-            EXPECT_TRUE(loaded == set.Loaded('o') || loaded == set.Loaded('n') ||
-                        loaded == "refused: " + dir.file(journal) + CutShortBy(platform::traces::UserName(::geteuid())))
-                << loaded;
+            const FolderContents files = WithoutTraces(left);
+            std::string expected;
+            if (files == set.Version('o') || files == set.Version('n')) {
+                const char v = files == set.Version('o') ? 'o' : 'n';
+                expected = set.Loaded(v) + (journal.empty() ? "" : ReadBeside(dir.path(), journal, owner, reader));
+                met.insert(std::string(v == 'o' ? "old" : "new") + (journal.empty() ? "" : " beside its journal"));
+            } else {
+                expected = "refused: " + LeftAlone(dir.path(), journal, owner, reader);
+                met.insert("half saved");
+            }
+            const std::string loaded = nobody->Run(0);
+            if (loaded == "still the superuser") GTEST_SKIP() << "the superuser cannot become nobody here";
+            EXPECT_EQ(loaded, expected);
         }
         EXPECT_GT(markers, 0);
         EXPECT_GT(journals, 0);
+        if (nobody)
+            EXPECT_EQ(met, (std::set<std::string>{"old", "old beside its journal", "half saved",
+                                                  "new beside its journal", "new"}));
     }
 }
 
@@ -689,30 +789,50 @@ TEST(FolderReach, OnAMountThatShowsEveryFileWithItsModeASaveKilledAtAnyStepIsFin
     }
 }
 
-// In a shared folder (mode 1777, as /tmp) only a file's owner may replace
-// it, whatever the file's permissions let others write: another user's save
-// is refused before it writes anything, since the traces it could not
-// remove again (its backups are the owner's files) would stand in the
-// owner's way.
-TEST(FolderReach, AnotherUsersSaveInASharedFolderIsRefusedBeforeItChangesAnything) {
+// In a folder anyone may write, shared (mode 1777, as /tmp) or not (0777),
+// another user's save of the owner's files is refused before it writes
+// anything, whatever the files' permissions let others write: a save
+// writes over only the files of the user it is made for. All it does first
+// is ask the folder whether it keeps owners, with a file of its own made
+// there and removed at once; the owner's saves go on.
+TEST(FolderReach, AnotherUsersSaveInASharedFolderIsRefusedBeforeItChangesAnything_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be another user";
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const SetOfFiles set{dir.file("set")};
     fs::create_directory(set.folder);
-    ASSERT_EQ(::chmod(set.folder.c_str(), 01777), 0);
-    set.Reset('o');
-    for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    const NobodysState state;
     ChildProcess nobody([&](int, ChildProcess::Parent&) -> std::string {
         if (!BecomeNobody()) return "still the superuser";
+        const ScopedStateHome his(state.path());
         platform::ScopedLockPatience impatient{0ms};
-        return set.Save('n');
+        FaultyFileSystem watching;
+        const std::string saved = set.Save('n');
+        return saved + "\n" + ChangesBesideCloses(watching.log, fs::canonical(set.folder).string());
     });
-    const FolderContents before = Contents(set.folder);
-    EXPECT_EQ(nobody.Run(0), set.folder + "/a.fre" + OnlyItsOwnerMayReplaceIt(platform::traces::UserName(::geteuid())));
-    EXPECT_EQ(Contents(set.folder), before);
-    EXPECT_EQ(set.Save('b'), "");
-    EXPECT_EQ(set.Load(), set.Loaded('b'));
+    const std::string refused = NotTheSaversOwn(set.folder, platform::traces::UserName(::geteuid()),
+                                                platform::traces::UserName(65534));
+    struct Case {
+        const char* what;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"shared, as /tmp (1777)", 01777},
+        {"anyone's to write, not shared (0777)", 0777},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chmod(set.folder.c_str(), c.mode), 0);
+        set.Reset('o');
+        for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+        const FolderContents before = Contents(set.folder);
+        const std::string saved = nobody.Run(0);
+        if (saved == "still the superuser") GTEST_SKIP() << "the superuser cannot become nobody here";
+        EXPECT_EQ(saved, refused + "\n" + kProbed);
+        EXPECT_EQ(Contents(set.folder), before);
+        EXPECT_EQ(set.Save('b'), "");
+        EXPECT_EQ(set.Load(), set.Loaded('b'));
+    }
 }
 
 // A folder that belongs to a user other than the one this program runs as.
@@ -726,10 +846,8 @@ struct AnotherUsersFolder : FaultyFileSystem {
     std::string folder;
 };
 
-// The same rule where the folder only looks shared: a save of another
-// user's set is refused before any step, whatever the files' permissions
-// let, and the same save goes through where the folder is not shared. The
-// superuser, whom the rule lets replace any file, runs it as nobody.
+// The same where the files and their folder only look another user's: a
+// save of them is refused at the same point, shared (sticky) or not.
 TEST(FolderReach, ASaveOfAnotherUsersFileInASharedFolderIsRefusedBeforeAnyStep) {
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
@@ -738,45 +856,23 @@ TEST(FolderReach, ASaveOfAnotherUsersFileInASharedFolderIsRefusedBeforeAnyStep) 
     ASSERT_EQ(::chmod(set.folder.c_str(), 0777), 0);
     set.Reset('o');
     for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
-    const uid_t saver = ::geteuid() == 0 ? 65534 : ::geteuid();
-    ChildProcess saving([&](int shared, ChildProcess::Parent&) -> std::string {
-        if (::geteuid() == 0 && !BecomeNobody()) return "still the superuser";
-        AnotherUsersFolder seam(fs::canonical(set.folder).string());
-        seam.ForeignOwner("/set/a.");
-        if (shared) seam.Sticky(fs::canonical(set.folder).string());
-        const std::string saved = set.Save('n');
-        // Refused before it changed anything: a close is all it did.
-        std::string changes;
-        for (const std::string& step : seam.log)
-            if (!step.ends_with(": close")) changes += " then " + step.substr(step.find(' ') + 1);
-        return shared ? saved + changes : saved;
-    });
+    const std::string folder = fs::canonical(set.folder).string();
     const FolderContents before = Contents(set.folder);
-    const std::string refused = saving.Run(1);
-    if (refused == "still the superuser") GTEST_SKIP() << "the superuser cannot become nobody here";
-    EXPECT_EQ(refused, set.folder + "/a.fre" + OnlyItsOwnerMayReplaceIt(platform::traces::UserName(saver + 1)));
-    EXPECT_EQ(Contents(set.folder), before);
-    EXPECT_EQ(saving.Run(0), "") << "where the folder is not shared";
-    EXPECT_EQ(set.Load(), set.Loaded('n'));
-}
-
-TEST(FolderReach, ASharedFolderLetsOnlyTheOwnersAndTheSuperuserReplaceAFile) {
-    constexpr uid_t kFolderOwner = 1000, kFileOwner = 1001, kSomeoneElse = 1002;
-    struct Case {
-        const char* who;
-        mode_t folderMode;
-        uid_t user;
-        bool lets;
-    };
-    const Case cases[] = {
-        {"anyone, where the folder is not shared", 0777, kSomeoneElse, true},
-        {"the superuser", 01777, 0, true},
-        {"the file's owner", 01777, kFileOwner, true},
-        {"the folder's owner", 01777, kFolderOwner, true},
-        {"anyone else", 01777, kSomeoneElse, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(platform::traces::StickyFolderLets(c.folderMode, kFolderOwner, kFileOwner, c.user), c.lets) << c.who;
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared" : "not shared");
+        std::string saved, changes;
+        {
+            AnotherUsersFolder seam(folder);
+            seam.ForeignOwner("/set/a.");
+            if (shared) seam.Sticky(folder);
+            saved = set.Save('n');
+            changes = ChangesBesideCloses(seam.log, folder);
+        }
+        EXPECT_EQ(saved, NotTheSaversOwn(set.folder, platform::traces::UserName(::geteuid() + 1),
+                                         platform::traces::UserName(::geteuid())));
+        EXPECT_EQ(changes, kProbed);
+        EXPECT_EQ(Contents(set.folder), before);
+    }
 }
 
 // Every save places a set's markers in one order, whatever order it staged

@@ -1,15 +1,22 @@
-// A journal or marker found on disk is carried out only where its own save
-// could have written it: a journal is found only through the markers of a
-// set's files, and one the file layer did not write, another user's, one
-// reached through a link or with a second name, one longer than the file
-// layer writes, or one that leads elsewhere changes no file when a set
-// beside it is loaded; a roll-back puts back only the old contents its
-// journal records, and reads no further than their length; and whatever
-// stands at a marker's name is named at once when it is in a save's way.
+// A journal or marker found on disk is carried out only where this user's
+// program wrote it, which its last line, the mark of his program, tells. One
+// of another user's, one planted or copied beside a set, one marked under
+// another key or written by an earlier version changes nothing: a load reads
+// the set where its files stand whole as that save found them or as it left
+// them, and says so; otherwise the load is refused, and so is a save of its
+// files. Even a journal of his own is carried out only as far as its save
+// could have written it: it is found only through the markers of a set's
+// files, one reached through a link or longer than the file layer writes is
+// not read, a roll-back puts back only the old contents its journal records
+// and reads no further than their length; and whatever stands at a marker's
+// name is named at once when it is in a save's way.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -17,8 +24,11 @@
 #include <variant>
 #include <vector>
 
-#include <acl/libacl.h>
-#include <sys/acl.h>
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,9 +37,13 @@
 #include "FolderContents.h"
 #include "SavedSet.h"
 #include "TempDir.h"
+#include "platform/OpenFolder.h"
+#include "platform/save/FolderLocks.h"
 #include "platform/save/Ownership.h"
+#include "platform/save/SaveMark.h"
 #include "platform/save/SaveRecovery.h"
 #include "platform/save/SaveTraces.h"
+#include "platform/save/SaveWriter.h"
 #include "platform/save/StagedFiles.h"
 
 namespace {
@@ -38,80 +52,178 @@ namespace fs = std::filesystem;
 
 std::string Field(const std::string& text) { return " " + std::to_string(text.size()) + ":" + text; }
 
-// An entry of a journal as the file layer writes it: E1 when an old file
-// was there, then the file, its temporary file and backup, and the old and
-// new file's fingerprints ("-" for none).
-std::string Entry(bool hadOld, const std::string& target, const std::string& temp, const std::string& backup,
-                  const std::string& old = "-", const std::string& fresh = "-") {
-    std::string line = hadOld ? "E1" : "E0";
-    for (const std::string& field : {target, temp, backup, old, fresh}) line += Field(field);
-    return line + "\n";
+std::string Print(const std::string& bytes) {
+    const std::vector<uint8_t> data(bytes.begin(), bytes.end());
+    return platform::traces::FingerprintOfBytes(data).Text();
 }
 
-std::string Journal(const std::vector<std::string>& entries) {
-    std::string text = "KQSAVE 3\n";
-    for (const std::string& e : entries) text += e;
-    return text + "END\n";
-}
-
-// The same as this version writes it: first the program that wrote it (a
-// process of another machine), and each entry with the old file's owner as
-// a 6th field ("-" for none).
-std::string Owned(std::string entry, const std::string& owner = "-") {
-    entry.insert(entry.size() - 1, Field(owner));
-    return entry;
-}
-std::string CurrentJournal(const std::vector<std::string>& entries, const std::string& head = "KQSAVE 4\n") {
-    std::string text = head + "W";
-    for (const char* field : {"vm2", "-", "-", "-", "4242", "0"}) text += Field(field);
-    text += "\n";
-    for (const std::string& e : entries) text += e;
-    return text + "END\n";
-}
-
-// An entry of a save that writes the new contents over the old file itself
-// (a journal of the 5th version): the old file's owner, which file it was,
-// and "W".
-std::string WrittenOver(const std::string& entry, const std::string& oldFile) {
-    std::string line = Owned(entry);
-    line.insert(line.size() - 1, Field(oldFile) + Field("W"));
-    return line;
-}
-std::string WrittenOverJournal(const std::vector<std::string>& entries) {
-    return CurrentJournal(entries, "KQSAVE 5\n");
-}
-// The same for a file its save renames a new one over.
-std::string RenamedOver(const std::string& entry) {
-    std::string line = Owned(entry);
-    line.insert(line.size() - 1, Field("-") + Field("R"));
-    return line;
-}
-// "<device>:<inode>" of the file at `path`, as a journal records it.
+// "<device>:<inode>" of the file at `path`, as a journal records its old file.
 std::string IdentityOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return "0:0";
     return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
-// Why another user's save cut short in `folder`, which he may not write, is
-// not finished: by his program alone, once he may.
-std::string MayNotWriteIn(const std::string& set, const std::string& him, const std::string& folder) {
-    return "A save of " + set + " by " + him + " was cut short, and " + him + " may not write in " + folder +
-           " now: once he may, it is finished by his program opening the file";
+// What a save records of one file it replaces: whether an old file was
+// there, the file, its temporary file and backup (named from the journal's
+// folder), the old and new file's fingerprints, which file the old one was,
+// and, for a journal of the 5th version, how the new contents went in ("R"
+// by a rename, "W" written over the old file in place). "-" for none.
+struct Entry {
+    bool hadOld = false;
+    std::string target, temp, backup;
+    std::string old = "-", fresh = "-", oldFile = "-", how = "R";
+};
+
+// The program a journal says wrote it: a process of another machine, whose
+// state nothing here can tell ("-": a machine of no name), or this process.
+std::string WriterOn(const std::string& host) {
+    std::string line = "W" + Field(host);
+    for (const char* field : {"-", "-", "-", "4242", "0"}) line += Field(field);
+    return line + "\n";
+}
+std::string WriterHere() {
+    std::string line = "W";
+    platform::traces::AppendWriter(line, platform::traces::ThisProcess());
+    return line + "\n";
 }
 
-std::string Print(const std::string& bytes) {
-    const std::vector<uint8_t> data(bytes.begin(), bytes.end());
-    return platform::traces::FingerprintOfBytes(data).Text();
+// A journal's text as a version of the program wrote it, before any mark:
+// the 3rd names no writer, the 4th and 5th give each entry the old file's
+// owner, the 5th also which file it was and how its new contents went in;
+// this one has which file it was and no more.
+std::string JournalText(const std::vector<Entry>& entries, int version = 6,
+                        const std::string& writer = WriterOn("vm2")) {
+    std::string text = "KQSAVE " + std::to_string(version) + "\n" + (version >= 4 ? writer : "");
+    for (const Entry& e : entries) {
+        text += e.hadOld ? "E1" : "E0";
+        for (const std::string* field : {&e.target, &e.temp, &e.backup, &e.old, &e.fresh}) text += Field(*field);
+        if (version == 4 || version == 5) text += Field("-");
+        if (version >= 5) text += Field(e.oldFile);
+        if (version == 5) text += Field(e.how);
+        text += "\n";
+    }
+    return text + "END\n";
+}
+
+// A journal this user's program wrote: this version's, with his mark.
+std::string Journal(const std::vector<Entry>& entries) {
+    std::string text = JournalText(entries);
+    platform::traces::AppendMark(text);
+    return text;
+}
+
+// `text` marked under a key that is not this user's here: another user's,
+// or his own on another machine.
+std::string MarkedElsewhere(const std::string& text) {
+    const QByteArray key(32, 'k');
+    const QByteArray mark = QMessageAuthenticationCode::hash(QByteArray::fromStdString(text), key,
+                                                             QCryptographicHash::Sha256)
+                                .toHex();
+    return text + "M " + mark.toStdString() + "\n";
 }
 
 // The name of the marker beside a file named `name`, and what a marker
-// naming `journal` (as written, from the marker's folder) holds.
+// naming `journal` (as written, from the marker's folder) holds: this
+// user's program's, another program's (marked under another key), or an
+// earlier version's, which marked nothing.
 std::string MarkerName(const std::string& name) {
     return platform::traces::NameOf(platform::traces::MarkerOf("/" + name));
 }
+std::string MarkerText(int version, const std::string& journal, const std::string& name) {
+    return "KQMARK " + std::to_string(version) + "\n" + Field(journal) + Field(name) + "\n";
+}
 std::string Marker(const std::string& journal, const std::string& name) {
-    return "KQMARK 1\n" + Field(journal) + Field(name) + "\n";
+    std::string text = MarkerText(2, journal, name);
+    platform::traces::AppendMark(text);
+    return text;
+}
+std::string MarkerElsewhere(const std::string& journal, const std::string& name) {
+    return MarkedElsewhere(MarkerText(2, journal, name));
+}
+std::string UnmarkedMarker(const std::string& journal, const std::string& name) {
+    return MarkerText(1, journal, name);
+}
+
+// The names this user's program gives a save's traces, marked as NewName
+// makes them: Tmp(1) is one name however often it is asked for, and Jnl(3)
+// and Jok(3) are one journal's two names.
+class TraceNames {
+public:
+    std::string Tmp(int n) { return Base(n) + "tmp"; }
+    std::string Bak(int n) { return Base(n) + "bak"; }
+    std::string Jnl(int n) { return Base(n) + "jnl"; }
+    std::string Jok(int n) { return Base(n) + "jok"; }
+
+private:
+    std::string Base(int n) {
+        std::string& base = bases_[n];
+        if (base.empty()) {
+            const std::string name = platform::traces::NewName(folder_, platform::traces::Kind::Temp).name;
+            base = name.substr(0, name.size() - 3);
+        }
+        return base;
+    }
+    TempDir scratch_;
+    platform::Folder folder_ = std::get<platform::Folder>(platform::ReachFolder(scratch_.path()));
+    std::map<int, std::string> bases_;
+};
+
+std::string Me() { return platform::traces::UserName(::geteuid()); }
+// Whom FaultyFileSystem::ForeignOwner shows as a file's owner.
+std::string Bob() { return platform::traces::UserName(::geteuid() + 1); }
+
+// Why a journal this user's program did not write is left alone.
+std::string NotHere() { return "does not carry the mark of " + Me() + "'s program here"; }
+const std::string kEarlier = "was written by an earlier version of this program, which marked nothing";
+const std::string kKeyless = "carries no mark, since the program that wrote it could not keep its key";
+
+// The line a load gives where it read a set such a journal names, standing
+// whole either way; and why a load or save is refused where it does not.
+// `path` is where the journal stands (or the marker that led to it), `whose`
+// whose file it is, `on` where the program that wrote it ran.
+std::string ReadBeside(const std::string& path, const std::string& journal, const std::string& whose,
+                       const std::string& set, const std::string& why) {
+    return path + ": The set stands whole and was read; the record " + journal + " (" + whose +
+           "'s file) of a save of " + set + " cut short " + why + ", and it is left as it was";
+}
+std::string LeftAlone(const std::string& path, const std::string& journal, const std::string& whose,
+                      const std::string& set, const std::string& why, const std::string& on) {
+    // A record that its own program could not mark either, no program can
+    // finish.
+    const std::string finished = why == kKeyless
+                                     ? "; no program can tell it for its own, so it is left as it was and"
+                                     : "; only the program that wrote it" + on + " can finish it, and";
+    return path + ": A save of " + set + " was cut short, and its record " + journal + " (" + whose + "'s file) " +
+           why + finished + " nothing was changed";
+}
+
+// What a load of `files` reads ("<bytes>;" each), then a line for each
+// journal it left alone beside them; or why it was refused.
+std::string LoadSet(const std::vector<std::string>& files) {
+    std::vector<platform::FileProblem> leftAlone;
+    const auto read = platform::ReadSteadily(
+        files,
+        [&] {
+            std::string out;
+            for (const std::string& f : files) out += ReadWithoutWaiting(f) + ";";
+            return out;
+        },
+        &leftAlone);
+    if (const auto* refused = std::get_if<platform::FileProblem>(&read)) return "refused: " + refused->Text();
+    std::string out = std::get<std::string>(read);
+    for (const platform::FileProblem& line : leftAlone) out += "\n" + line.Text();
+    return out;
+}
+
+// Saves "new <name>" into each of `files`: "" when saved, else why not.
+std::string SaveSet(const std::vector<std::string>& files) {
+    platform::StagedFiles save;
+    bool saved = save.Reserve(files);
+    for (const std::string& file : files)
+        saved = saved && save.Stage(file, Bytes("new " + platform::traces::NameOf(file)));
+    saved = saved && save.Commit();
+    return saved ? "" : save.Problem() ? save.Problem()->Text() : "not saved";
 }
 
 // What is planted at a name in the test's folder.
@@ -144,11 +256,13 @@ Plant SparseAt(std::string path, std::string bytes, std::uintmax_t length) {
 }
 
 // The markers a save of the files `names` of `folder` leaves beside them,
-// each leading to `journal` (named from that folder, uncommitted).
+// each leading to `journal` (named from that folder, uncommitted); this
+// user's program's unless another `marker` says otherwise.
+using MarkerMaker = std::string (*)(const std::string& journal, const std::string& name);
 std::vector<Plant> MarkersOf(const std::string& journal, const std::vector<std::string>& names,
-                             const std::string& folder = "set") {
+                             const std::string& folder = "set", MarkerMaker marker = Marker) {
     std::vector<Plant> markers;
-    for (const std::string& name : names) markers.push_back({folder + "/" + MarkerName(name), Marker(journal, name)});
+    for (const std::string& name : names) markers.push_back({folder + "/" + MarkerName(name), marker(journal, name)});
     return markers;
 }
 
@@ -182,25 +296,20 @@ struct PlantedFolder {
         for (const std::string& name : names) files.push_back(dir.file("set/" + name));
         return files;
     }
-    // What a load of `names` (in set/) reads, or why it is refused.
     std::string Load(const std::vector<std::string>& names = {"cfg.dat", "cfg.fre"}) const {
-        const std::vector<std::string> files = Files(names);
-        const auto read = platform::ReadSteadily(files, [&] {
-            std::string out;
-            for (const std::string& f : files) out += ReadWithoutWaiting(f) + ";";
-            return out;
-        });
-        if (const auto* refused = std::get_if<platform::FileProblem>(&read)) return "refused: " + refused->Text();
-        return std::get<std::string>(read);
+        return LoadSet(Files(names));
     }
-    // Saves "new <name>" into each of `names`: "" when saved, else why not.
     std::string Save(const std::vector<std::string>& names = {"cfg.dat", "cfg.fre"}) const {
-        platform::StagedFiles save;
-        const std::vector<std::string> files = Files(names);
-        bool saved = save.Reserve(files);
-        for (std::size_t i = 0; i < files.size(); ++i) saved = saved && save.Stage(files[i], Bytes("new " + names[i]));
-        saved = saved && save.Commit();
-        return saved ? "" : save.Problem() ? save.Problem()->Text() : "not saved";
+        return SaveSet(Files(names));
+    }
+    // "<set>" and "<other>" in `text` as this folder's paths.
+    std::string Filled(std::string text) const {
+        for (const char* folder : {"set", "other"}) {
+            const std::string mark = "<" + std::string(folder) + ">";
+            for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark))
+                text.replace(at, mark.size(), dir.file(folder));
+        }
+        return text;
     }
     FolderContents Everything() const {
         FolderContents all;
@@ -212,23 +321,6 @@ struct PlantedFolder {
 
 const std::string kUnreadable = "its record cannot be read";
 
-// The set's folder, open to anyone.
-std::vector<Plant> OpenToAnyone() { return {{"set", "", Plant::As::Folder, {}, 0, 0777}}; }
-
-// A journal of a save that wrote the notes over in place, with its backup
-// (and the data file as it is): rolled back, it would write his backup over
-// them.
-std::vector<Plant> WritingOverNotes() {
-    return {{"set/.kq-1-2.bak", "his text"},
-            {"set/.kq-1-3.jnl", "", Plant::As::File, [](const std::string& dir) {
-                 return WrittenOverJournal(
-                     {RenamedOver(Entry(true, "cfg.dat", ".kq-1-4.tmp", ".kq-1-5.bak", Print("data"), Print("new data"))),
-                      WrittenOver(Entry(true, "notes.txt", ".kq-1-1.tmp", ".kq-1-2.bak", Print("his text"),
-                                        Print("keep me")),
-                                  IdentityOf(dir + "/set/notes.txt"))});
-             }}};
-}
-
 std::vector<Plant> With(std::vector<Plant> plants, const Plant& more) {
     plants.push_back(more);
     return plants;
@@ -238,21 +330,21 @@ std::vector<Plant> With(std::vector<Plant> plants, const std::vector<Plant>& mor
     return plants;
 }
 FolderContents With(FolderContents contents, const FolderContents& more) {
-    contents.insert(more.begin(), more.end());
+    for (const auto& [name, bytes] : more) contents.insert_or_assign(name, bytes);
     return contents;
 }
 
+// Even a journal that carries this user's mark is read only as the file
+// layer writes one.
 TEST(PlantedJournal, OneItsOwnSaveCouldNotHaveWrittenChangesNoFile) {
+    TraceNames n;
     const std::string nul(1, '\0');
-    const std::string bob = platform::traces::UserName(::geteuid() + 1);
+    const std::string tmp = n.Tmp(1), bak = n.Bak(2), jnl = n.Jnl(3), jok = n.Jok(3);
     // Carried out, this journal would put what stands at its backup's name
     // in the channel file's place.
     const std::vector<Plant> replacing = {
-        {"set/.kq-1-2.bak", "someone's"},
-        {"set/.kq-1-3.jnl", Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak", Print("someone's"),
-                                           Print("channels"))})}};
-    const std::vector<Plant> openFolder = OpenToAnyone();
-    const std::vector<Plant> writingOverNotes = WritingOverNotes();
+        {"set/" + bak, "someone's"},
+        {"set/" + jnl, Journal({{true, "cfg.fre", tmp, bak, Print("someone's"), Print("channels")}})}};
     struct Case {
         const char* what;
         std::vector<Plant> planted;
@@ -262,219 +354,141 @@ TEST(PlantedJournal, OneItsOwnSaveCouldNotHaveWrittenChangesNoFile) {
         std::string unread = "";      // a part of the path of a file never read
         std::string unopenable = "";  // a part of the path of a file the user may not open
         bool saves = false;           // a save of the set goes through too
-        bool noLocks = false;         // on a file system that keeps no locks
     };
     const Case cases[] = {
         // The system sees a name only up to a NUL byte, so every check of
         // the whole name passes while the file before it is removed. Such a
         // journal cannot be read; committed, it blocks nothing.
         {"a NUL byte beside the set",
-         With({{"set/.kq-1-3.jok", Journal({Entry(true, "notes.txt" + nul + "/x", "notes.txt" + nul + "/.kq-1-1.tmp",
-                                                  "notes.txt" + nul + "/.kq-1-2.bak")})}},
-              MarkersOf(".kq-1-3.jnl", {"cfg.dat"}))},
+         With({{"set/" + jok, Journal({{true, "notes.txt" + nul + "/x", "notes.txt" + nul + "/" + tmp,
+                                        "notes.txt" + nul + "/" + bak, Print("keep me"), Print("x")}})}},
+              MarkersOf(jnl, {"cfg.dat"}))},
         {"a NUL byte in another folder",
-         With({{"set/.kq-1-3.jok",
-                Journal({Entry(true, "../other/notes.txt" + nul + "/x", "../other/notes.txt" + nul + "/.kq-1-1.tmp",
-                               "../other/notes.txt" + nul + "/.kq-1-2.bak")})}},
-              MarkersOf(".kq-1-3.jnl", {"cfg.dat"}))},
+         With({{"set/" + jok,
+                Journal({{true, "../other/notes.txt" + nul + "/x", "../other/notes.txt" + nul + "/" + tmp,
+                          "../other/notes.txt" + nul + "/" + bak, Print("keep me too"), Print("x")}})}},
+              MarkersOf(jnl, {"cfg.dat"}))},
         {"a NUL byte naming the set's own channel file",
-         With({{"set/.kq-1-3.jok", Journal({Entry(true, "cfg.fre" + nul + "/x", "cfg.fre" + nul + "/.kq-1-1.tmp",
-                                                  "cfg.fre" + nul + "/.kq-1-2.bak")})}},
-              MarkersOf(".kq-1-3.jnl", {"cfg.fre"}))},
+         With({{"set/" + jok, Journal({{true, "cfg.fre" + nul + "/x", "cfg.fre" + nul + "/" + tmp,
+                                        "cfg.fre" + nul + "/" + bak, Print("channels"), Print("x")}})}},
+              MarkersOf(jnl, {"cfg.fre"}))},
         // Not committed, it may name any file of its folder.
         {"a NUL byte, not committed",
-         With({{"set/.kq-1-3.jnl", Journal({Entry(false, "cfg.fre" + nul + "/x", "cfg.fre" + nul + "/.kq-1-1.tmp",
-                                                  "cfg.fre" + nul + "/.kq-1-2.bak", "-", Print("channels"))})}},
-              MarkersOf(".kq-1-3.jnl", {"cfg.fre"})),
+         With({{"set/" + jnl, Journal({{false, "cfg.fre" + nul + "/x", "cfg.fre" + nul + "/" + tmp,
+                                        "cfg.fre" + nul + "/" + bak, "-", Print("channels")}})}},
+              MarkersOf(jnl, {"cfg.fre"})),
          {},
          kUnreadable},
         {"a NUL byte ending a file of the set's folder",
-         With({{"set/.kq-1-3.jnl",
-                Journal({Entry(false, "notes.txt" + nul, ".kq-1-1.tmp", ".kq-1-2.bak", "-", Print("keep me"))})}},
-              MarkersOf(".kq-1-3.jnl", {"cfg.dat"})),
+         With({{"set/" + jnl, Journal({{false, "notes.txt" + nul, tmp, bak, "-", Print("keep me")}})}},
+              MarkersOf(jnl, {"cfg.dat"})),
          {},
          kUnreadable},
         // Its temporary file or backup would be a file of the folder, or of
         // another folder, that no save of the set wrote.
         {"a backup that is a plain file of the folder",
-         With({{"set/.kq-1-3.jnl",
-                Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", "notes.txt", Print("keep me"), Print("channels"))})}},
-              MarkersOf(".kq-1-3.jnl", {"cfg.fre"})),
+         With({{"set/" + jnl, Journal({{true, "cfg.fre", tmp, "notes.txt", Print("keep me"), Print("channels")}})}},
+              MarkersOf(jnl, {"cfg.fre"})),
          {},
          kUnreadable},
         {"a temporary file that is a plain file of the folder",
-         With({{"set/.kq-1-3.jnl",
-                Journal({Entry(true, "cfg.fre", "notes.txt", ".kq-1-2.bak", Print("channels"), Print("new"))})}},
-              MarkersOf(".kq-1-3.jnl", {"cfg.fre"})),
+         With({{"set/" + jnl, Journal({{true, "cfg.fre", "notes.txt", bak, Print("channels"), Print("new")}})}},
+              MarkersOf(jnl, {"cfg.fre"})),
          {},
          kUnreadable},
         {"a backup in another folder",
-         With({{"other/.kq-1-2.bak", "old channels"},
-               {"set/.kq-1-3.jnl", Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", "../other/.kq-1-2.bak",
-                                                  Print("old channels"), Print("channels"))})}},
-              MarkersOf(".kq-1-3.jnl", {"cfg.fre"})),
+         With({{"other/" + bak, "old channels"},
+               {"set/" + jnl,
+                Journal({{true, "cfg.fre", tmp, "../other/" + bak, Print("old channels"), Print("channels")}})}},
+              MarkersOf(jnl, {"cfg.fre"})),
          {},
          kUnreadable},
         // Its new file would be another save's backup, the only copy of a file.
         {"a file named like another save's backup",
-         With({{"set/.kq-7-7.bak", "only copy"},
-               {"set/.kq-1-3.jnl",
-                Journal({Entry(false, ".kq-7-7.bak", ".kq-1-1.tmp", ".kq-1-2.bak", "-", Print("only copy"))})}},
-              MarkersOf(".kq-1-3.jnl", {"cfg.dat"})),
+         With({{"set/" + n.Bak(7), "only copy"},
+               {"set/" + jnl, Journal({{false, n.Bak(7), tmp, bak, "-", Print("only copy")}})}},
+              MarkersOf(jnl, {"cfg.dat"})),
          {},
          kUnreadable},
         // This version's save records what each new file holds: an entry
-        // without it is no record of this version's, and is never rolled
-        // back as an earlier version's would be, which takes any backup of
-        // the journal's owner for the old file.
+        // without it is no record of this version's.
         {"an entry of this version without its new file's fingerprint",
-         With({{"set/.kq-1-2.bak", "someone's"},
-               {"set/.kq-1-3.jnl", CurrentJournal({Owned(Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak",
-                                                               Print("someone's"), "-"))})}},
-              MarkersOf(".kq-1-3.jnl", {"cfg.fre"})),
+         With({{"set/" + bak, "someone's"},
+               {"set/" + jnl, Journal({{true, "cfg.fre", tmp, bak, Print("someone's"), "-"}})}},
+              MarkersOf(jnl, {"cfg.fre"})),
+         {},
+         kUnreadable},
+        // Nor is a journal of this version that ends with no mark at all.
+        {"a journal of this version without its mark line",
+         With({replacing[0],
+               {"set/" + jnl, JournalText({{true, "cfg.fre", tmp, bak, Print("someone's"), Print("channels")}})}},
+              MarkersOf(jnl, {"cfg.fre"})),
          {},
          kUnreadable},
         // Longer than any journal the file layer writes: not read at all.
         {"a journal longer than a journal can be",
-         With({SparseAt("set/.kq-1-3.jnl", Journal({}), 2 << 20)}, MarkersOf(".kq-1-3.jnl", {"cfg.fre"})),
+         With({SparseAt("set/" + jnl, Journal({}), 2 << 20)}, MarkersOf(jnl, {"cfg.fre"})),
          {},
          kUnreadable,
-         ".kq-1-3.jnl"},
+         jnl},
         // Its new file would be the other folder's notes, which no save of
         // cfg.dat wrote: only a set that resolves to it may finish it, not a
         // recovery of either folder.
         {"a new file in another folder",
-         With({{"set/.kq-1-3.jnl", Journal({Entry(false, "../other/notes.txt", "../other/.kq-1-1.tmp",
-                                                  "../other/.kq-1-2.bak", "-", Print("keep me too"))})}},
-              MarkersOf("../set/.kq-1-3.jnl", {"notes.txt"}, "other"))},
-        // In a folder several users write, a journal of another user's.
-        {"another user's new file beside the set",
-         With({{"set/.kq-1-3.jnl",
-                Journal({Entry(false, "notes.txt", ".kq-1-1.tmp", ".kq-1-2.bak", "-", Print("keep me"))})}},
-              MarkersOf(".kq-1-3.jnl", {"notes.txt"})),
-         {".kq-1-3.jnl", MarkerName("notes.txt")}},
-        // His record is not quoted: the set is named by the files whose
-        // markers led to it, never by the names his journal holds.
-        {"another user's journal naming a file with a line break",
-         With({{"set/.kq-1-3.jnl",
-                Journal({Entry(false, "cfg.dat", ".kq-1-1.tmp", ".kq-1-2.bak", "-", Print("data")),
-                         Entry(false, "x\nThe save of everything was finished", ".kq-1-4.tmp", ".kq-1-5.bak", "-",
-                               Print("x"))})}},
-              MarkersOf(".kq-1-3.jnl", {"cfg.dat"})),
-         {".kq-1-3.jnl", MarkerName("cfg.dat")},
-         "A save of cfg.dat by " + bob + " was cut short, and " + bob + " may not write in "},
+         With({{"set/" + jnl,
+                Journal({{false, "../other/notes.txt", "../other/" + tmp, "../other/" + bak, "-",
+                          Print("keep me too")}})}},
+              MarkersOf("../set/" + jnl, {"notes.txt"}, "other"))},
         // A link at a journal's name is read as if its names were counted
         // from the link's folder: a file put at the backup name it names
         // would be renamed over the data file. Nothing but a file at a
         // journal's name is a journal. (The markers that lead nowhere here
-        // are another user's, who may write the folder: this user's own
-        // would go as stale.)
+        // are another program's: this user's own would go as stale.)
         {"a journal linked from elsewhere",
-         With({{"other/.kq-1-1.jnl",
-                Journal({Entry(true, "cfg.dat", ".kq-1-1.tmp", ".kq-1-2.bak", Print("someone's"), Print("data"))})},
-               LinkAt("set/.kq-1-9.jnl", "../other/.kq-1-1.jnl"),
-               {"set/.kq-1-2.bak", "someone's"}},
-              MarkersOf(".kq-1-9.jnl", {"cfg.dat"})),
-         {MarkerName("cfg.dat")}},
+         With({{"other/" + n.Jnl(9),
+                Journal({{true, "cfg.dat", tmp, bak, Print("someone's"), Print("data")}})},
+               LinkAt("set/" + jnl, "../other/" + n.Jnl(9)),
+               {"set/" + bak, "someone's"}},
+              MarkersOf(jnl, {"cfg.dat"}, "set", UnmarkedMarker))},
         {"a named pipe at a journal's name",
-         With({PipeAt("set/.kq-1-9.jnl")}, MarkersOf(".kq-1-9.jnl", {"cfg.dat"})),
-         {MarkerName("cfg.dat")}},
+         With({PipeAt("set/" + jnl)}, MarkersOf(jnl, {"cfg.dat"}, "set", UnmarkedMarker))},
         {"a folder at a journal's name",
-         With({FolderAt("set/.kq-1-9.jnl")}, MarkersOf(".kq-1-9.jnl", {"cfg.dat"})),
-         {MarkerName("cfg.dat")}},
-        // A file of the user's that anyone may write, linked to a journal's
-        // or marker's name from elsewhere: anyone may have written what it
-        // holds, so it is no journal or marker of a save's (one nobody else
-        // may write counts wherever it is linked, as in a snapshot).
-        {"a hard link of the user's world-writable file at a journal's name",
-         With({AnyoneMayWrite({"other/saved.txt", replacing[1].bytes}), replacing[0],
-               HardLinkAt("set/.kq-1-3.jnl", "other/saved.txt")},
-              MarkersOf(".kq-1-3.jnl", {"cfg.fre"})),
-         {MarkerName("cfg.fre")}},
-        {"another user's marker anyone may write, linked from elsewhere",
-         With(replacing, {AnyoneMayWrite({"other/marker.txt", Marker(".kq-1-3.jnl", "cfg.fre")}),
-                          HardLinkAt("set/" + MarkerName("cfg.fre"), "other/marker.txt")}),
-         {MarkerName("cfg.fre")}},
-        {"this user's marker anyone may write, linked from elsewhere",
-         With(replacing, {AnyoneMayWrite({"other/marker.txt", Marker(".kq-1-3.jnl", "cfg.fre")}),
-                          HardLinkAt("set/" + MarkerName("cfg.fre"), "other/marker.txt")})},
-        // One name is no sign of whose text a file holds: another user who
-        // may write a folder where the user has a file anyone may write
-        // writes a journal into it, links it at a journal's name here, and
-        // removes the first name.
-        {"the user's world-writable file with one name at a journal's name",
-         With({AnyoneMayWrite(replacing[1]), replacing[0]}, MarkersOf(".kq-1-3.jnl", {"cfg.fre"})),
-         {MarkerName("cfg.fre")}},
-        {"many names of the user's world-writable file at a journal's names",
-         With({AnyoneMayWrite({"other/saved.txt", replacing[1].bytes}), replacing[0],
-               HardLinkAt("set/.kq-1-3.jnl", "other/saved.txt"), HardLinkAt("set/.kq-1-3.jok", "other/saved.txt"),
-               HardLinkAt("set/.kq-2-3.jnl", "other/saved.txt")},
-              With(MarkersOf(".kq-1-3.jnl", {"cfg.fre"}), MarkersOf(".kq-2-3.jnl", {"cfg.dat"}))),
-         {MarkerName("cfg.fre"), MarkerName("cfg.dat")}},
-        // Another user who may write the folder, though not a file of it,
-        // writes a journal whose save wrote over that file in place: its
-        // roll-back would write his backup over the user's file.
-        {"another user's journal writing over a file he may not write",
-         With(With(openFolder, writingOverNotes), MarkersOf(".kq-1-3.jnl", {"cfg.dat", "notes.txt"})),
-         {".kq-1-3.jnl", ".kq-1-2.bak", MarkerName("cfg.dat"), MarkerName("notes.txt")}},
-        // Nor over a file he may write that is none of the files whose
-        // markers lead to his journal.
-        {"another user's journal writing over a file no marker of his leads from",
-         With(With(openFolder, {AnyoneMayWrite({"set/notes.txt", "keep me"})}),
-              With(writingOverNotes, MarkersOf(".kq-1-3.jnl", {"cfg.dat"}))),
-         {".kq-1-3.jnl", ".kq-1-2.bak", MarkerName("cfg.dat")}},
-        // Where nothing tells whether his save still runs, his record is
-        // not quoted either: not even the machine it names.
-        {.what = "another user's journal where nothing tells his save is gone",
-         .planted = With({{"set/.kq-1-3.jnl", CurrentJournal({Owned(Entry(false, "cfg.dat", ".kq-1-1.tmp",
-                                                                         ".kq-1-2.bak", "-", Print("data")))})}},
-                         MarkersOf(".kq-1-3.jnl", {"cfg.dat"})),
-         .foreign = {".kq-1-3.jnl", MarkerName("cfg.dat")},
-         .refused = "A save of cfg.dat by " + bob +
-                    " may still be under way, and this file system keeps no locks that would tell; once it has "
-                    "ended, only " + bob + " can finish it, by opening the file in this program",
-         .noLocks = true},
+         With({FolderAt("set/" + jnl)}, MarkersOf(jnl, {"cfg.dat"}, "set", UnmarkedMarker))},
         // Longer than any marker can be: not read at all.
         {"a marker longer than a marker can be",
-         With(replacing, SparseAt("set/" + MarkerName("cfg.fre"), Marker(".kq-1-3.jnl", "cfg.fre"), 2 << 20)),
-         {MarkerName("cfg.fre")},
+         With(replacing, SparseAt("set/" + MarkerName("cfg.fre"), Marker(jnl, "cfg.fre"), 2 << 20)),
+         {},
          "",
          MarkerName("cfg.fre")},
         // A marker counts only where it leads to a journal that names its
-        // file: else anyone who may write the set's folder (here another
-        // user) could have a load carry out any journal of the user's
-        // elsewhere.
+        // file: else anyone who may write the set's folder could have a load
+        // carry out any journal of the user's elsewhere.
         {"a marker naming a journal of another folder",
-         {{"other/.kq-1-1.jnl", Journal({Entry(false, "notes.txt", ".kq-1-2.tmp", ".kq-1-3.bak", "-",
-                                               Print("keep me too"))})},
-          {"set/" + MarkerName("cfg.dat"), Marker("../other/.kq-1-1.jnl", "cfg.dat")}},
-         {MarkerName("cfg.dat")}},
+         {{"other/" + n.Jnl(4), Journal({{false, "notes.txt", tmp, bak, "-", Print("keep me too")}})},
+          {"set/" + MarkerName("cfg.dat"), UnmarkedMarker("../other/" + n.Jnl(4), "cfg.dat")}}},
         {"a marker naming a journal by its whole path",
-         {{"other/.kq-1-1.jnl", Journal({Entry(false, "notes.txt", ".kq-1-2.tmp", ".kq-1-3.bak", "-",
-                                               Print("keep me too"))})},
+         {{"other/" + n.Jnl(4), Journal({{false, "notes.txt", tmp, bak, "-", Print("keep me too")}})},
           {"set/" + MarkerName("cfg.dat"), "", Plant::As::File,
-           [](const std::string& dir) { return Marker(dir + "/other/.kq-1-1.jnl", "cfg.dat"); }}},
-         {MarkerName("cfg.dat")}},
+           [&](const std::string& dir) { return UnmarkedMarker(dir + "/other/" + n.Jnl(4), "cfg.dat"); }}}},
         {"a marker naming a committed journal of another folder",
-         {{"other/.kq-1-3.bak", "another save's backup"},
-          {"other/.kq-1-1.jok", Journal({Entry(true, "notes.txt", ".kq-1-2.tmp", ".kq-1-3.bak",
-                                               Print("another save's backup"), Print("keep me too"))})},
-          {"set/" + MarkerName("cfg.dat"), Marker("../other/.kq-1-1.jnl", "cfg.dat")}},
-         {MarkerName("cfg.dat")}},
+         {{"other/" + bak, "another save's backup"},
+          {"other/" + n.Jok(4),
+           Journal({{true, "notes.txt", tmp, bak, Print("another save's backup"), Print("keep me too")}})},
+          {"set/" + MarkerName("cfg.dat"), UnmarkedMarker("../other/" + n.Jnl(4), "cfg.dat")}}},
         // Only one of its own folder may name any file there.
         {"a marker naming an unreadable journal of another folder",
-         {{"other/.kq-1-1.jnl", "junk"}, {"set/" + MarkerName("cfg.dat"), Marker("../other/.kq-1-1.jnl", "cfg.dat")}},
-         {MarkerName("cfg.dat")}},
+         {{"other/" + n.Jnl(4), "junk"},
+          {"set/" + MarkerName("cfg.dat"), UnmarkedMarker("../other/" + n.Jnl(4), "cfg.dat")}}},
         // A journal no marker of the set leads to concerns none of its
         // files, whatever stands at its name.
         {.what = "junk at a journal's name that no marker leads to",
-         .planted = {{"set/.kq-1-3.jnl", "junk"}},
+         .planted = {{"set/" + jnl, "junk"}},
          .saves = true},
         {.what = "another user's private journal that no marker leads to",
-         .planted = {{"set/.kq-1-3.jnl", Journal({Entry(false, "cfg.dat", ".kq-1-1.tmp", ".kq-1-2.bak", "-",
-                                                        Print("data"))})}},
-         .foreign = {".kq-1-3.jnl"},
-         .unopenable = ".kq-1-3.jnl",
+         .planted = {{"set/" + jnl,
+                      MarkedElsewhere(JournalText({{false, "cfg.dat", tmp, bak, "-", Print("data")}}))}},
+         .foreign = {jnl},
+         .unopenable = jnl,
          .saves = true},
     };
     for (const Case& c : cases) {
@@ -483,7 +497,6 @@ TEST(PlantedJournal, OneItsOwnSaveCouldNotHaveWrittenChangesNoFile) {
         FaultyFileSystem seam;
         for (const std::string& part : c.foreign) seam.ForeignOwner(part);
         if (!c.unopenable.empty()) seam.Unopenable(c.unopenable);
-        if (c.noLocks) seam.NoLocks();
         const std::string loaded = folder.Load();
         if (!c.refused.empty()) {
             EXPECT_NE(loaded.find(c.refused), std::string::npos) << c.what << ": " << loaded;
@@ -495,45 +508,357 @@ TEST(PlantedJournal, OneItsOwnSaveCouldNotHaveWrittenChangesNoFile) {
         if (!c.unread.empty()) EXPECT_EQ(seam.ReadsOf(c.unread), 0) << c.what;
         if (c.saves) {
             EXPECT_EQ(folder.Save(), "") << c.what;
-            FolderContents saved = before;
-            saved["set/cfg.dat"] = "new cfg.dat";
-            saved["set/cfg.fre"] = "new cfg.fre";
-            EXPECT_EQ(folder.Everything(), saved) << c.what;
+            const FolderContents saved = {{"set/cfg.dat", "new cfg.dat"}, {"set/cfg.fre", "new cfg.fre"}};
+            EXPECT_EQ(folder.Everything(), With(before, saved)) << c.what;
         }
     }
 }
 
-// Where the file system keeps no permissions (a FAT, exFAT or NTFS stick,
-// whose every file shows the mode it was mounted with, anyone's to write), a
-// journal and a marker with one name each are taken for what this user's
-// program wrote, so a save of his cut short there is still finished. That is
-// told by what the file system does, not by its kind: a stick mounted in
-// user space reports a kind of its own. Elsewhere a file another may write
-// is no trace of a save, whatever its names; so is one where no file can be
-// made to tell, except on a read-only mount, where nothing can be carried
-// out and the load only refuses a set that does not stand whole.
-TEST(PlantedJournal, OneNameCountsOnlyWhereTheFileSystemKeepsNoPermissions) {
-    const std::string journal =
-        Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak", Print("old channels"), Print("channels"))});
-    const std::vector<Plant> planted = {
-        AnyoneMayWrite({"set/.kq-1-2.bak", "old channels"}), AnyoneMayWrite({"set/.kq-1-3.jnl", journal}),
-        AnyoneMayWrite({"set/" + MarkerName("cfg.fre"), Marker(".kq-1-3.jnl", "cfg.fre")})};
+// A journal that does not carry this user's mark is never carried out,
+// whoever wrote it and however it came beside the set: a load reads a set
+// that stands as its save found it or as it left it, and names the journal
+// and whose file it is; a set it left half saved is refused, and so is a
+// save of its files either way. Nothing on disk changes.
+TEST(PlantedJournal, OneThatDoesNotCarryTheUsersMarkIsNeverCarriedOut) {
+    // A save of cfg.dat and cfg.fre cut short, the old files still kept
+    // under their backup names: carried out, it could put either back.
+    const std::vector<Entry> entries = {
+        {true, "cfg.dat", ".kq-1-1.tmp", ".kq-1-2.bak", Print("old data"), Print("data")},
+        {true, "cfg.fre", ".kq-1-4.tmp", ".kq-1-5.bak", Print("old channels"), Print("channels")}};
+    const std::string text = JournalText(entries);
+    // The mark of another journal of this user's, put under this one.
+    const std::string borrowed = Journal({{false, "notes.txt", ".kq-1-6.tmp", ".kq-1-7.bak", "-", Print("x")}});
+    const std::string borrowedMark = borrowed.substr(borrowed.rfind("M "));
+    std::string changed = Journal(entries);
+    changed.replace(changed.find("4:4242"), 6, "4:4243");
+    struct Record {
+        const char* what;
+        std::string bytes;
+        std::string why;
+        std::string on;            // where its program ran, as the refusal says it
+        bool his = false;          // the journal, backups and markers are another user's files
+        std::string name = ".kq-1-3.jnl";
+        MarkerMaker marker = UnmarkedMarker;
+    };
+    const Record records[] = {
+        {"another user's, marked under his key", MarkedElsewhere(text), NotHere(), " on the machine vm2", true,
+         ".kq-1-3.jnl", MarkerElsewhere},
+        {"another user's, committed", MarkedElsewhere(text), NotHere(), " on the machine vm2", true, ".kq-1-3.jok",
+         MarkerElsewhere},
+        // cp -a or tar makes every file the copier's: his own files, not
+        // his program's record.
+        {"another user's, copied so it is the user's own file", MarkedElsewhere(text), NotHere(),
+         " on the machine vm2", false, ".kq-1-3.jnl", MarkerElsewhere},
+        {"the user's own from another machine, or under a key he no longer has",
+         MarkedElsewhere(JournalText(entries, 6, WriterHere())), NotHere(), " on this machine"},
+        {"planted under the mark of another journal of the user's", text + borrowedMark, NotHere(),
+         " on the machine vm2"},
+        {"the user's own, changed after it was marked", changed, NotHere(), " on the machine vm2"},
+        {"an earlier version's (5)", JournalText(entries, 5), kEarlier, " on the machine vm2"},
+        {"an earlier version's (4), of a machine without a name", JournalText(entries, 4, WriterOn("-")), kEarlier,
+         " on another machine"},
+        // It records no writer to name.
+        {"an earlier version's (3)", JournalText(entries, 3), kEarlier, ""},
+        // Its own program could not tell it for its own either.
+        {"one whose program could not keep its key", text + "M -\n", kKeyless, ""},
+    };
+    struct State {
+        const char* what;
+        std::string data, channels;
+        bool whole;
+    };
+    const State states[] = {{"as its save found it", "old data", "old channels", true},
+                            {"as its save left it", "data", "channels", true},
+                            {"half saved", "data", "old channels", false}};
+    for (const Record& r : records)
+        for (const State& s : states) {
+            SCOPED_TRACE(std::string(r.what) + ", the set " + s.what);
+            PlantedFolder folder(With({{"set/cfg.dat", s.data},
+                                       {"set/cfg.fre", s.channels},
+                                       {"set/.kq-1-2.bak", "old data"},
+                                       {"set/.kq-1-5.bak", "old channels"},
+                                       {"set/" + r.name, r.bytes}},
+                                      MarkersOf(".kq-1-3.jnl", {"cfg.dat", "cfg.fre"}, "set", r.marker)));
+            FaultyFileSystem seam;
+            if (r.his)
+                for (const std::string& part : {r.name, std::string(".kq-1-2.bak"), std::string(".kq-1-5.bak"),
+                                                MarkerName("cfg.dat"), MarkerName("cfg.fre")})
+                    seam.ForeignOwner(part);
+            const FolderContents before = folder.Everything();
+            const std::string journal = folder.dir.file("set/" + r.name);
+            const std::string whose = r.his ? Bob() : Me();
+            const std::string refused = LeftAlone(journal, r.name, whose, "cfg.dat, cfg.fre", r.why, r.on);
+            EXPECT_EQ(folder.Load(), s.whole ? s.data + ";" + s.channels + ";\n" +
+                                                   ReadBeside(journal, r.name, whose, "cfg.dat, cfg.fre", r.why)
+                                             : "refused: " + refused);
+            EXPECT_EQ(folder.Save(), refused);
+            EXPECT_EQ(folder.Everything(), before);
+        }
+}
+
+// What a journal of another user's would do, were it carried out, is never
+// done: his record is not quoted (the set is named by the files whose
+// markers led to it, the machine alone by what he wrote), a journal that
+// writes his text over the user's file in place or names a file twice
+// changes nothing, and no file system without locks makes his save one
+// that may still be under way.
+TEST(PlantedJournal, WhatAnotherUsersJournalWouldDoIsNeverDone) {
+    const std::string jnl = ".kq-1-3.jnl";
+    // His journal of a save that wrote over the notes in place: rolled back,
+    // it would write his backup over them.
+    const Plant hisBackup{"set/.kq-1-2.bak", "his text"};
+    const Entry data{true, "cfg.dat", ".kq-1-4.tmp", ".kq-1-5.bak", Print("data"), Print("new data")};
+    const auto overNotes = [](const std::string& dir) {
+        Entry notes{true, "notes.txt", ".kq-1-1.tmp", ".kq-1-2.bak", Print("his text"), Print("keep me")};
+        notes.oldFile = IdentityOf(dir + "/set/notes.txt");
+        notes.how = "W";
+        return notes;
+    };
+    const auto writingOverNotes = [&](const std::string& dir) { return JournalText({data, overNotes(dir)}, 5); };
+    struct Case {
+        const char* what;
+        std::vector<Plant> planted;
+        std::vector<std::string> loaded;  // the files loaded and saved
+        std::string loads;                // what the load says ("<set>": the set's folder)
+        std::string saves;                // why a save of them is refused
+        std::vector<std::string> his = {};
+        bool noLocks = false;
+    };
+    const Case cases[] = {
+        {"his record naming a file with a line break",
+         With({{"set/" + jnl,
+                MarkedElsewhere(JournalText({{false, "cfg.dat", ".kq-1-1.tmp", ".kq-1-2.bak", "-", Print("data")},
+                                             {false, "x\nThe save of everything was finished", ".kq-1-4.tmp",
+                                              ".kq-1-5.bak", "-", Print("x")}}))}},
+              MarkersOf(jnl, {"cfg.dat"}, "set", MarkerElsewhere)),
+         {"cfg.dat", "cfg.fre"},
+         "data;channels;\n" + ReadBeside("<set>/" + jnl, jnl, Bob(), "cfg.dat", NotHere()),
+         LeftAlone("<set>/" + jnl, jnl, Bob(), "cfg.dat", NotHere(), " on the machine vm2"),
+         {jnl, MarkerName("cfg.dat")}},
+        // In a folder anyone may write, though he may not write the notes.
+        {"his journal writing over the notes in place, the set as he found it",
+         With({{"set", "", Plant::As::Folder, {}, 0, 0777},
+               hisBackup,
+               {"set/" + jnl, "", Plant::As::File, writingOverNotes}},
+              MarkersOf(jnl, {"cfg.dat", "notes.txt"}, "set", UnmarkedMarker)),
+         {"cfg.dat", "cfg.fre"},
+         "data;channels;\n" + ReadBeside("<set>/" + jnl, jnl, Bob(), "cfg.dat", kEarlier),
+         LeftAlone("<set>/" + jnl, jnl, Bob(), "cfg.dat", kEarlier, " on the machine vm2"),
+         {jnl, ".kq-1-2.bak", MarkerName("cfg.dat"), MarkerName("notes.txt")}},
+        {"his journal writing over the notes in place, half of the set saved",
+         With({{"set", "", Plant::As::Folder, {}, 0, 0777},
+               hisBackup,
+               {"set/" + jnl, "", Plant::As::File, writingOverNotes}},
+              MarkersOf(jnl, {"cfg.dat", "notes.txt"}, "set", UnmarkedMarker)),
+         {"cfg.dat", "notes.txt"},
+         "refused: " + LeftAlone("<set>/" + jnl, jnl, Bob(), "cfg.dat, notes.txt", kEarlier, " on the machine vm2"),
+         LeftAlone("<set>/" + jnl, jnl, Bob(), "cfg.dat, notes.txt", kEarlier, " on the machine vm2"),
+         {jnl, ".kq-1-2.bak", MarkerName("cfg.dat"), MarkerName("notes.txt")}},
+        // One step brings the notes back to their name for another to write
+        // over them.
+        {"his journal naming the notes twice",
+         With({hisBackup,
+               {"set/.kq-1-7.bak", "keep me"},
+               {"set/" + jnl, "", Plant::As::File,
+                [&](const std::string& dir) {
+                    const Entry back{true, "notes.txt", ".kq-1-6.tmp", ".kq-1-7.bak", Print("keep me"), Print("x")};
+                    return JournalText({data, overNotes(dir), back}, 5);
+                }}},
+              MarkersOf(jnl, {"cfg.dat", "notes.txt"}, "set", UnmarkedMarker)),
+         {"cfg.dat", "notes.txt"},
+         "refused: " + LeftAlone("<set>/" + jnl, jnl, Bob(), "cfg.dat, notes.txt", kEarlier, " on the machine vm2"),
+         LeftAlone("<set>/" + jnl, jnl, Bob(), "cfg.dat, notes.txt", kEarlier, " on the machine vm2"),
+         {jnl, ".kq-1-2.bak", ".kq-1-7.bak", MarkerName("cfg.dat"), MarkerName("notes.txt")}},
+        {.what = "his journal where the file system keeps no locks",
+         .planted = With({{"set/" + jnl, MarkedElsewhere(JournalText(
+                                             {{false, "cfg.dat", ".kq-1-1.tmp", ".kq-1-2.bak", "-", Print("data")}}))}},
+                         MarkersOf(jnl, {"cfg.dat"}, "set", MarkerElsewhere)),
+         .loaded = {"cfg.dat", "cfg.fre"},
+         .loads = "data;channels;\n" + ReadBeside("<set>/" + jnl, jnl, Bob(), "cfg.dat", NotHere()),
+         .saves = LeftAlone("<set>/" + jnl, jnl, Bob(), "cfg.dat", NotHere(), " on the machine vm2"),
+         .his = {jnl, MarkerName("cfg.dat")},
+         .noLocks = true},
+        // Where it stands in another folder, the marker that led to it is
+        // named, beside the file.
+        {"his journal in another folder",
+         With({{"other/" + jnl,
+                MarkedElsewhere(JournalText(
+                    {{true, "../set/cfg.dat", "../set/.kq-1-1.tmp", "../set/.kq-1-2.bak", Print("old data"),
+                      Print("data")},
+                     {true, "../set/cfg.fre", "../set/.kq-1-4.tmp", "../set/.kq-1-5.bak", Print("channels"),
+                      Print("new channels")}}))},
+               {"set/.kq-1-2.bak", "old data"},
+               {"set/.kq-1-5.bak", "channels"}},
+              MarkersOf("../other/" + jnl, {"cfg.dat", "cfg.fre"}, "set", MarkerElsewhere)),
+         {"cfg.dat", "cfg.fre"},
+         "refused: " + LeftAlone("<set>/" + MarkerName("cfg.dat"), jnl, Bob(), "cfg.dat, cfg.fre", NotHere(),
+                                 " on the machine vm2"),
+         LeftAlone("<set>/" + MarkerName("cfg.dat"), jnl, Bob(), "cfg.dat, cfg.fre", NotHere(), " on the machine vm2"),
+         {jnl, ".kq-1-2.bak", ".kq-1-5.bak", MarkerName("cfg.dat"), MarkerName("cfg.fre")}},
+    };
+    for (const Case& c : cases) {
+        PlantedFolder folder(c.planted);
+        FaultyFileSystem seam;
+        for (const std::string& part : c.his) seam.ForeignOwner(part);
+        if (c.noLocks) seam.NoLocks();
+        const FolderContents before = folder.Everything();
+        EXPECT_EQ(folder.Load(c.loaded), folder.Filled(c.loads)) << c.what;
+        EXPECT_EQ(folder.Save(c.loaded), folder.Filled(c.saves)) << c.what;
+        EXPECT_EQ(folder.Everything(), before) << c.what;
+    }
+}
+
+// The user's set in a team folder his group may read, and beside it what
+// another user who may write the folder left there: a journal marked under
+// his own key, its backups and markers. Carried out, it would put his data
+// and channels in place of the user's. The user's load leaves it; so does
+// his load of a copy he makes of the folder, though every file of the copy
+// is his own.
+TEST(PlantedJournal, ACopyOfATeamFolderCarriesOutNothingAnotherUserLeftThere) {
+    TempDir dir;
+    dir.write("team/cfg.dat", "data");
+    dir.write("team/cfg.fre", "channels");
+    for (const char* name : {"team/cfg.dat", "team/cfg.fre"}) ASSERT_EQ(::chmod(dir.file(name).c_str(), 0640), 0);
+    ASSERT_EQ(::chmod(dir.file("team").c_str(), 0770), 0);
+    const std::string jnl = ".kq-1-3.jnl";
+    dir.write("team/.kq-1-2.bak", "his data");
+    dir.write("team/.kq-1-5.bak", "his channels");
+    dir.write("team/" + jnl,
+              MarkedElsewhere(JournalText(
+                  {{true, "cfg.dat", ".kq-1-1.tmp", ".kq-1-2.bak", Print("his data"), Print("data")},
+                   {true, "cfg.fre", ".kq-1-4.tmp", ".kq-1-5.bak", Print("his channels"), Print("channels")}})));
+    for (const char* name : {"cfg.dat", "cfg.fre"})
+        dir.write("team/" + MarkerName(name), MarkerElsewhere(jnl, name));
+    const FolderContents team = Contents(dir.file("team"));
+    const std::vector<std::string> inTeam{dir.file("team/cfg.dat"), dir.file("team/cfg.fre")};
+    {
+        FaultyFileSystem seam;
+        for (const std::string& name : {jnl, std::string(".kq-1-2.bak"), std::string(".kq-1-5.bak"),
+                                        MarkerName("cfg.dat"), MarkerName("cfg.fre")})
+            seam.ForeignOwner(dir.file("team/" + name));
+        EXPECT_EQ(LoadSet(inTeam), "data;channels;\n" + ReadBeside(dir.file("team/" + jnl), jnl, Bob(),
+                                                                    "cfg.dat, cfg.fre", NotHere()));
+        EXPECT_EQ(Contents(dir.file("team")), team);
+    }
+    fs::copy(dir.file("team"), dir.file("copy"), fs::copy_options::recursive);
+    const std::vector<std::string> inCopy{dir.file("copy/cfg.dat"), dir.file("copy/cfg.fre")};
+    EXPECT_EQ(LoadSet(inCopy), "data;channels;\n" + ReadBeside(dir.file("copy/" + jnl), jnl, Me(),
+                                                                "cfg.dat, cfg.fre", NotHere()));
+    EXPECT_EQ(SaveSet(inCopy),
+              LeftAlone(dir.file("copy/" + jnl), jnl, Me(), "cfg.dat, cfg.fre", NotHere(), " on the machine vm2"));
+    EXPECT_EQ(Contents(dir.file("copy")), team);
+}
+
+// Makes this process (a ChildProcess's) the user `user` of the group
+// `team`, with a state folder of his own for his key; whether it is him.
+bool BecomeWithKey(uid_t user, gid_t team, const std::string& state) {
+    if (::geteuid() != user) {
+        const gid_t groups[] = {team};
+        if (::setgroups(1, groups) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) return false;
+    }
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    platform::traces::ForgetMarkKey();
+    return true;
+}
+
+// The same with two accounts of a team: the other user's program marks
+// what he leaves under his own key, and the user copies the folder with
+// cp -a, as himself.
+TEST(PlantedJournal, ACopyOfATeamFolderCarriesOutNothingAnotherUserLeftThere_NeedsRoot) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to act as two users of one team folder";
+    constexpr uid_t kUser = 65533, kOther = 65534;
+    constexpr gid_t kTeam = 4242;
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string team = dir.file("team"), copy = dir.file("home/copy");
+    fs::create_directories(team);
+    fs::create_directories(dir.file("home"));
+    ASSERT_EQ(::chown(team.c_str(), 0, kTeam), 0);
+    ASSERT_EQ(::chmod(team.c_str(), 02770), 0);
+    ASSERT_EQ(::chown(dir.file("home").c_str(), kUser, kUser), 0);
+    for (const uid_t user : {kUser, kOther}) {
+        const std::string state = dir.file("state-" + std::to_string(user));
+        fs::create_directories(state);
+        ASSERT_EQ(::chown(state.c_str(), user, user), 0);
+        ASSERT_EQ(::chmod(state.c_str(), 0700), 0);
+    }
+    dir.write("team/cfg.dat", "data");
+    dir.write("team/cfg.fre", "channels");
+    for (const char* name : {"cfg.dat", "cfg.fre"}) {
+        ASSERT_EQ(::chown(dir.file(std::string("team/") + name).c_str(), kUser, kTeam), 0);
+        ASSERT_EQ(::chmod(dir.file(std::string("team/") + name).c_str(), 0640), 0);
+    }
+    const std::string jnl = ".kq-1-3.jnl";
+    ChildProcess other([&](int, ChildProcess::Parent&) -> std::string {
+        if (!BecomeWithKey(kOther, kTeam, dir.file("state-" + std::to_string(kOther)))) return "still the superuser";
+        const auto write = [&](const std::string& name, std::string text, bool mark) {
+            if (mark) platform::traces::AppendMark(text);
+            std::ofstream(team + "/" + name) << text;
+        };
+        write(".kq-1-2.bak", "his data", false);
+        write(".kq-1-5.bak", "his channels", false);
+        write(jnl,
+              JournalText({{true, "cfg.dat", ".kq-1-1.tmp", ".kq-1-2.bak", Print("his data"), Print("data")},
+                           {true, "cfg.fre", ".kq-1-4.tmp", ".kq-1-5.bak", Print("his channels"), Print("channels")}}),
+              true);
+        for (const char* name : {"cfg.dat", "cfg.fre"}) write(MarkerName(name), MarkerText(2, jnl, name), true);
+        return "left";
+    });
+    ChildProcess user([&](int request, ChildProcess::Parent&) -> std::string {
+        if (!BecomeWithKey(kUser, kTeam, dir.file("state-" + std::to_string(kUser)))) return "still the superuser";
+        if (request == 0) return LoadSet({team + "/cfg.dat", team + "/cfg.fre"});
+        if (std::system(("cp -a " + team + " " + copy).c_str()) != 0) return "not copied";
+        return LoadSet({copy + "/cfg.dat", copy + "/cfg.fre"}) + "\n" + SaveSet({copy + "/cfg.dat", copy + "/cfg.fre"});
+    });
+    ASSERT_EQ(other.Run(0), "left");
+    const FolderContents left = Contents(team);
+    const std::string him = platform::traces::UserName(kOther), me = platform::traces::UserName(kUser);
+    const std::string notHis = "does not carry the mark of " + me + "'s program here";
+    EXPECT_EQ(user.Run(0), "data;channels;\n" + ReadBeside(team + "/" + jnl, jnl, him, "cfg.dat, cfg.fre", notHis));
+    EXPECT_EQ(Contents(team), left);
+    EXPECT_EQ(user.Run(1), "data;channels;\n" + ReadBeside(copy + "/" + jnl, jnl, me, "cfg.dat, cfg.fre", notHis) +
+                               "\n" +
+                               LeftAlone(copy + "/" + jnl, jnl, me, "cfg.dat, cfg.fre", notHis, " on the machine vm2"));
+    EXPECT_EQ(Contents(copy), left);
+}
+
+// Where the file system keeps no permissions or owners (a FAT, exFAT or
+// NTFS stick, whose every file shows the mode and owner it was mounted
+// with), a save of this user's cut short there is still finished: his
+// mark, not a file's mode, names or owner, tells his program's traces. A
+// read-only mount, or a folder he may not write, only keeps it from being
+// carried out; and another program's journal there is left alone as
+// anywhere else.
+TEST(PlantedJournal, ItsMarkCountsWhateverTheFileSystemKeeps) {
+    TraceNames n;
+    const std::string text =
+        JournalText({{true, "cfg.fre", n.Tmp(1), n.Bak(2), Print("old channels"), Print("channels")}});
+    std::string marked = text;
+    platform::traces::AppendMark(marked);
+    const auto planted = [&](const std::string& journal) {
+        return std::vector<Plant>{AnyoneMayWrite({"set/" + n.Bak(2), "old channels"}),
+                                  AnyoneMayWrite({"set/" + n.Jnl(3), journal}),
+                                  AnyoneMayWrite({"set/" + MarkerName("cfg.fre"), Marker(n.Jnl(3), "cfg.fre")})};
+    };
     const std::string rolledBack = "data;old channels;";
-    const std::string asItStands = "data;channels;";
     struct Case {
         const char* what;
         std::function<void(FaultyFileSystem&, const std::string& set)> as;
-        std::string loads;        // what the load reads
+        std::string loads;          // what the load reads, and says ("<set>": the set's folder)
         std::string refused = "";  // else a part of its refusal
+        bool unmarked = false;     // another program's journal
     };
     const Case cases[] = {
-        {"an ordinary file system", [](FaultyFileSystem&, const std::string&) {}, asItStands},
+        {"an ordinary file system", [](FaultyFileSystem&, const std::string&) {}, rolledBack},
         // Refusing it, as the kernel's FAT does, and ignoring it, as a
         // file system in user space or a network share does.
         {"a mount that refuses a change of mode",
          [](FaultyFileSystem& seam, const std::string&) { seam.MountMode(0777, EPERM); }, rolledBack},
         {"a mount that ignores a change of mode",
          [](FaultyFileSystem& seam, const std::string&) { seam.MountMode(0777); }, rolledBack},
+        // Its backup shows another owner, as every file there does.
+        {"a mount for another user",
+         [](FaultyFileSystem& seam, const std::string&) { seam.MountOwner(::geteuid() + 1); }, rolledBack},
         {"such a mount, read-only",
          [](FaultyFileSystem& seam, const std::string& set) {
              seam.MountMode(0777);
@@ -545,10 +870,13 @@ TEST(PlantedJournal, OneNameCountsOnlyWhereTheFileSystemKeepsNoPermissions) {
              seam.MountMode(0777);
              seam.ReadOnlyFolder(set, EACCES);
          },
-         asItStands},
+         "", "An interrupted save of cfg.fre could not be finished (Permission denied)"},
+        {"another program's journal on such a mount",
+         [](FaultyFileSystem& seam, const std::string&) { seam.MountMode(0777); },
+         "data;channels;\n" + ReadBeside("<set>/" + n.Jnl(3), n.Jnl(3), Me(), "cfg.fre", NotHere()), "", true},
     };
     for (const Case& c : cases) {
-        PlantedFolder folder(planted);
+        PlantedFolder folder(planted(c.unmarked ? MarkedElsewhere(text) : marked));
         const FolderContents before = folder.Everything();
         FaultyFileSystem seam;
         c.as(seam, folder.dir.file("set"));
@@ -556,46 +884,48 @@ TEST(PlantedJournal, OneNameCountsOnlyWhereTheFileSystemKeepsNoPermissions) {
         if (!c.refused.empty())
             EXPECT_NE(loaded.find(c.refused), std::string::npos) << c.what << ": " << loaded;
         else
-            EXPECT_EQ(loaded, c.loads) << c.what;
+            EXPECT_EQ(loaded, folder.Filled(c.loads)) << c.what;
         if (c.loads != rolledBack) {
             EXPECT_EQ(folder.Everything(), before) << c.what;
             continue;
         }
         EXPECT_EQ(folder.dir.read("set/cfg.fre"), "old channels") << c.what;
         for (const auto& [name, bytes] : folder.Everything())
-            EXPECT_FALSE(IsSaveTraceName(platform::traces::NameOf(name)))
-                << c.what << ": " << name << " left";
+            EXPECT_FALSE(IsSaveTraceName(platform::traces::NameOf(name))) << c.what << ": " << name << " left";
     }
 }
 
 // A roll-back puts an old file back only from a file at the backup's name
-// that holds the old contents its journal records, and only the
-// fingerprints tell which files need it: a file anyone could have put at a
-// temporary file's name proves nothing, and a file that holds neither the
-// old nor the new contents stays. A backup goes only once every other trace
-// is gone, and only where it holds the old contents; and of two journals at
-// one journal's names, the user's own is the one carried out.
+// that is the user's own, is the old file itself or has no other name, and
+// holds the old contents its journal records; only the fingerprints tell
+// which files need it, so a file at a temporary file's name proves nothing,
+// and a file that holds neither the old nor the new contents stays. A
+// backup goes only once every other trace is gone, and only where it holds
+// the old contents; and of two journals at one journal's names, the one
+// that carries the user's mark is carried out, the uncommitted one where
+// both do.
 TEST(PlantedJournal, ARollBackPutsBackOnlyTheOldContentsItsJournalRecords) {
+    TraceNames n;
+    const std::string jnl = n.Jnl(3), jok = n.Jok(3), bak = n.Bak(2), tmp = n.Tmp(1);
     // A save of cfg.fre that died once its new channel file was in place.
-    const std::string channels =
-        Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak", Print("old channels"), Print("channels"));
-    const Plant journal{"set/.kq-1-3.jnl", Journal({channels})};
-    const Plant backup{"set/.kq-1-2.bak", "old channels"};
-    const std::vector<Plant> markers = MarkersOf(".kq-1-3.jnl", {"cfg.fre"});
+    const Entry channels{true, "cfg.fre", tmp, bak, Print("old channels"), Print("channels")};
+    const Plant journal{"set/" + jnl, Journal({channels})};
+    const Plant backup{"set/" + bak, "old channels"};
+    const std::vector<Plant> markers = MarkersOf(jnl, {"cfg.fre"});
     const std::vector<Plant> cutShortOnce = With({journal}, markers);
     // The same save of cfg.fre and cfg.dat, cut short between its renames:
     // cfg.dat's new file still waits under its temporary name.
-    const Plant bothJournal{"set/.kq-1-3.jnl",
-                            Journal({channels, Entry(true, "cfg.dat", ".kq-1-4.tmp", ".kq-1-5.bak", Print("data"),
-                                                     Print("new data"))})};
-    const std::vector<Plant> cutShort = With(
-        {bothJournal, backup, {"set/.kq-1-4.tmp", "new data"}, {"set/.kq-1-5.bak", "data"}},
-        MarkersOf(".kq-1-3.jnl", {"cfg.fre", "cfg.dat"}));
-    const FolderContents bothMarkers = {{MarkerName("cfg.fre"), Marker(".kq-1-3.jnl", "cfg.fre")},
-                                        {MarkerName("cfg.dat"), Marker(".kq-1-3.jnl", "cfg.dat")}};
+    const std::vector<Entry> both{channels, {true, "cfg.dat", n.Tmp(4), n.Bak(5), Print("data"), Print("new data")}};
+    const Plant bothJournal{"set/" + jnl, Journal(both)};
+    const std::vector<Plant> cutShort =
+        With({bothJournal, backup, {"set/" + n.Tmp(4), "new data"}, {"set/" + n.Bak(5), "data"}},
+             MarkersOf(jnl, {"cfg.fre", "cfg.dat"}));
+    const FolderContents bothMarkers = {{MarkerName("cfg.fre"), Marker(jnl, "cfg.fre")},
+                                        {MarkerName("cfg.dat"), Marker(jnl, "cfg.dat")}};
     const std::string missing = "its old contents are missing";
-    const FolderContents restored = {
-        {"cfg.dat", "data"}, {"cfg.fre", "old channels"}, {"notes.txt", "keep me"}};
+    const std::string notTheOldFile =
+        "its backup " + bak + " is another user's file, or a file with another name as well, not its old contents";
+    const FolderContents restored = {{"cfg.dat", "data"}, {"cfg.fre", "old channels"}, {"notes.txt", "keep me"}};
     const FolderContents untouched = {{"cfg.dat", "data"}, {"cfg.fre", "channels"}, {"notes.txt", "keep me"}};
     std::string longNotes = "keep me";
     longNotes.resize(8 << 20, '\0');
@@ -620,80 +950,78 @@ TEST(PlantedJournal, ARollBackPutsBackOnlyTheOldContentsItsJournalRecords) {
          .planted = With(cutShortOnce, backup),
          .loads = "data;swapped in;",
          .after = With(FolderContents{{"cfg.dat", "data"}, {"cfg.fre", "swapped in"}, {"notes.txt", "keep me"}},
-                       {{".kq-1-3.jnl", journal.bytes}, {MarkerName("cfg.fre"), Marker(".kq-1-3.jnl", "cfg.fre")}}),
+                       {{jnl, journal.bytes}, {MarkerName("cfg.fre"), Marker(jnl, "cfg.fre")}}),
          .meanwhile =
-             [](FaultyFileSystem& seam, const TempDir& dir) {
-                 seam.beforeStep = [&seam, &dir](int) {
-                     if (!seam.log.back().ends_with(".kq-1-2.bak -> " + dir.file("set/cfg.fre"))) return;
+             [bak](FaultyFileSystem& seam, const TempDir& dir) {
+                 seam.beforeStep = [&seam, &dir, bak](int) {
+                     if (!seam.log.back().ends_with(bak + " -> " + dir.file("set/cfg.fre"))) return;
                      dir.write("set/swap", "swapped in");
-                     fs::rename(dir.file("set/swap"), dir.file("set/.kq-1-2.bak"));
+                     fs::rename(dir.file("set/swap"), dir.file("set/" + bak));
                  };
              }},
         {"its backup is missing", cutShortOnce, missing},
         {"a link stands at its backup's name",
-         With(cutShortOnce, LinkAt("set/.kq-1-2.bak", "../other/notes.txt")),
-         "its backup .kq-1-2.bak is a symbolic link, not its old contents"},
+         With(cutShortOnce, LinkAt("set/" + bak, "../other/notes.txt")),
+         "its backup " + bak + " is a symbolic link, not its old contents"},
         {"its backup holds something else",
-         With(cutShortOnce, Plant{"set/.kq-1-2.bak", "someone's"}),
-         "its backup .kq-1-2.bak does not hold its old contents"},
+         With(cutShortOnce, Plant{"set/" + bak, "someone's"}),
+         "its backup " + bak + " does not hold its old contents"},
         // A file of another length cannot hold them, and is not read.
         {"its backup is far longer than the old contents",
-         With(cutShortOnce, SparseAt("set/.kq-1-2.bak", "old channels", 64 << 20)),
-         "its backup .kq-1-2.bak does not hold its old contents",
+         With(cutShortOnce, SparseAt("set/" + bak, "old channels", 64 << 20)),
+         "its backup " + bak + " does not hold its old contents",
          std::nullopt,
          {},
          "",
-         ".kq-1-2.bak"},
+         bak},
         // Another file linked to the backup's name holds what the journal
         // says, yet it is no old file this save set aside: put in the
         // channel file's place it would go on being the other file too.
         {"its backup is a second name of another file",
-         With({{"set/.kq-1-3.jnl", Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak",
-                                                  Print("keep me too"), Print("channels"))})},
-               HardLinkAt("set/.kq-1-2.bak", "other/notes.txt")},
+         With({{"set/" + jnl, Journal({{true, "cfg.fre", tmp, bak, Print("keep me too"), Print("channels")}})},
+               HardLinkAt("set/" + bak, "other/notes.txt")},
               markers),
-         "its backup .kq-1-2.bak is a file with another name as well, not its old contents"},
-        // The old file was another user's, and he removed it, backup and
-        // all: the set goes on without it rather than stay locked.
-        {"its backup went with its owner's file",
-         With({{"set/.kq-1-3.jnl",
-                CurrentJournal({Owned(channels, std::to_string(::geteuid() + 1))})}},
+         notTheOldFile},
+        // The old file itself keeps every name it has: the user's own
+        // second name, or a snapshot's.
+        {"its backup is the old file, which has another name as well",
+         With({{"set/keep.fre", "old channels"},
+               HardLinkAt("set/" + bak, "set/keep.fre"),
+               {"set/" + jnl, "", Plant::As::File,
+                [channels](const std::string& dir) {
+                    Entry same = channels;
+                    same.oldFile = IdentityOf(dir + "/set/keep.fre");
+                    return Journal({same});
+                }}},
               markers),
-         "data;;",
-         FolderContents{{"cfg.dat", "data"}, {"notes.txt", "keep me"}}},
-        // A save writing over the channel file in place was cut short, and
-        // another file has been put at its name since: that file is no file
-        // the save wrote over, and stays.
-        {"another file in place of the one its save wrote over",
-         With({{"set/.kq-1-3.jnl",
-                WrittenOverJournal({WrittenOver(Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak",
-                                                      Print("old channels"), Print("new channels")),
-                                                "1:1")})},
-               backup},
-              markers),
-         "data;channels;", untouched},
+         "data;old channels;",
+         With(restored, {{"keep.fre", "old channels"}})},
+        // Another user who may write the folder put it there.
+        {"its backup is another user's file",
+         With(cutShortOnce, backup),
+         notTheOldFile,
+         std::nullopt,
+         {bak}},
         // A later save (or none) put the notes there: they stay, while the
         // rest of the set is rolled back.
         {"a file that holds neither its old nor its new contents",
-         With({{"set/.kq-1-3.jnl",
-                Journal({Entry(true, "cfg.dat", ".kq-1-4.tmp", ".kq-1-5.bak", Print("old data"), Print("data")),
-                         Entry(true, "notes.txt", ".kq-1-6.tmp", ".kq-1-7.bak", Print("old notes"),
-                               Print("new notes"))})},
-               {"set/.kq-1-5.bak", "old data"},
-               {"set/.kq-1-7.bak", "old notes"}},
-              MarkersOf(".kq-1-3.jnl", {"cfg.dat", "notes.txt"})),
+         With({{"set/" + jnl,
+                Journal({{true, "cfg.dat", n.Tmp(4), n.Bak(5), Print("old data"), Print("data")},
+                         {true, "notes.txt", n.Tmp(6), n.Bak(7), Print("old notes"), Print("new notes")}})},
+               {"set/" + n.Bak(5), "old data"},
+               {"set/" + n.Bak(7), "old notes"}},
+              MarkersOf(jnl, {"cfg.dat", "notes.txt"})),
          "old data;channels;",
          FolderContents{{"cfg.dat", "old data"}, {"cfg.fre", "channels"}, {"notes.txt", "keep me"}}},
         // Nor is a file of the journal's read whose length is neither the
         // old nor the new contents', however long it is.
         {"a file of the journal's far longer than its old or new contents",
-         With({{"set/.kq-1-3.jnl",
-                Journal({Entry(true, "cfg.dat", ".kq-1-4.tmp", ".kq-1-5.bak", Print("data"), Print("new data")),
-                         Entry(true, "notes.txt", ".kq-1-6.tmp", ".kq-1-7.bak", Print("old notes"),
-                               Print("new notes"))})},
-               {"set/.kq-1-5.bak", "data"},
+         With({{"set/" + jnl,
+                Journal({{true, "cfg.dat", n.Tmp(4), n.Bak(5), Print("data"), Print("new data")},
+                         {true, "notes.txt", n.Tmp(6), n.Bak(7), Print("old notes"), Print("new notes")}})},
+               {"set/" + n.Bak(5), "data"},
                SparseAt("set/notes.txt", "keep me", longNotes.size())},
-              MarkersOf(".kq-1-3.jnl", {"cfg.dat", "notes.txt"})),
+              MarkersOf(jnl, {"cfg.dat", "notes.txt"})),
          "data;channels;",
          FolderContents{{"cfg.dat", "data"}, {"cfg.fre", "channels"}, {"notes.txt", longNotes}},
          {},
@@ -702,38 +1030,42 @@ TEST(PlantedJournal, ARollBackPutsBackOnlyTheOldContentsItsJournalRecords) {
         // Committed, it is rolled forward: what stands at a backup's name
         // and is no old file of the save's stays.
         {"a committed journal whose backup holds something else",
-         With({{"set/.kq-1-3.jok", journal.bytes}, {"set/.kq-1-2.bak", "someone's"}}, markers),
+         With({{"set/" + jok, journal.bytes}, {"set/" + bak, "someone's"}}, markers),
          "data;channels;",
-         With(untouched, {{".kq-1-2.bak", "someone's"}})},
-        {"a file another user put at a temporary file's name",
-         With(cutShort, Plant{"set/.kq-1-1.tmp", ""}),
+         With(untouched, {{bak, "someone's"}})},
+        // Its new file went in all the same; the empty file there goes with
+        // the other traces.
+        {"a file at a temporary file's name",
+         With(cutShort, Plant{"set/" + tmp, ""}),
          "data;old channels;",
-         With(restored, {{".kq-1-1.tmp", ""}}),
-         {".kq-1-1.tmp"}},
-        // Another user may copy the user's journal to its other name: the
-        // user's own is carried out, never the copy, whichever name it has.
-        {"another user's copy under the committed name",
-         With(cutShort, Plant{"set/.kq-1-3.jok", bothJournal.bytes}),
+         restored},
+        // Of the same journal under both names, the uncommitted one counts.
+        {"a copy of it under the committed name",
+         With(cutShort, Plant{"set/" + jok, bothJournal.bytes}),
          "data;old channels;",
-         With(restored, {{".kq-1-3.jok", bothJournal.bytes}}),
-         {".kq-1-3.jok"}},
-        {"another user's copy under the uncommitted name",
-         With({{"set/.kq-1-3.jok", journal.bytes}, {"set/.kq-1-3.jnl", journal.bytes}, backup}, markers),
+         With(restored, {{jok, bothJournal.bytes}})},
+        // Another program's journal at the other name hides neither.
+        {"another program's journal under the committed name",
+         With(cutShort, Plant{"set/" + jok, MarkedElsewhere(JournalText(both))}),
+         "data;old channels;",
+         With(restored, {{jok, MarkedElsewhere(JournalText(both))}})},
+        {"another program's journal under the uncommitted name",
+         With({{"set/" + jok, journal.bytes}, {"set/" + jnl, MarkedElsewhere(JournalText({channels}))}, backup},
+              markers),
          "data;channels;",
-         With(untouched, {{".kq-1-3.jnl", journal.bytes}}),
-         {".kq-1-3.jnl"}},
+         With(untouched, {{jnl, MarkedElsewhere(JournalText({channels}))}})},
         // Whole once put back, it loads; the journal keeps what it could
         // not remove, and no backup goes before it.
         {"a temporary file that cannot be removed",
-         With(cutShort, Plant{"set/.kq-1-1.tmp", "half"}),
+         With(cutShort, Plant{"set/" + tmp, "half"}),
          "data;old channels;",
-         With(With(restored, {{".kq-1-1.tmp", "half"},
-                              {".kq-1-3.jnl", bothJournal.bytes},
-                              {".kq-1-4.tmp", "new data"},
-                              {".kq-1-5.bak", "data"}}),
+         With(With(restored, {{tmp, "half"},
+                              {jnl, bothJournal.bytes},
+                              {n.Tmp(4), "new data"},
+                              {n.Bak(5), "data"}}),
               bothMarkers),
          {},
-         ".kq-1-1.tmp"},
+         tmp},
     };
     for (const Case& c : cases) {
         PlantedFolder folder(c.planted);
@@ -757,172 +1089,72 @@ TEST(PlantedJournal, ARollBackPutsBackOnlyTheOldContentsItsJournalRecords) {
         // A set refused stays refused to a save too, which follows no link
         // it was handed.
         if (!c.after) {
+            FaultyFileSystem seam;
+            for (const std::string& part : c.foreign) seam.ForeignOwner(part);
             EXPECT_NE(folder.Save().find(c.loads), std::string::npos) << c.what;
             EXPECT_EQ(Contents(folder.dir.file("other")), elsewhere) << c.what;
         }
     }
 }
 
+// Another user's save cut short beside the set keeps only the files his
+// journal names, and only from a save: a load of them reads them where
+// they stand whole and says so, while the rest of the set is loaded and
+// saved as if it were not there. None of it is ever carried out.
 TEST(PlantedJournal, AnotherUsersCutShortSaveIsNamedAndBlocksOnlyItsFiles) {
     const std::string journal = ".kq-1-3.jnl";
     const std::string marker = MarkerName("notes.txt");
-    PlantedFolder folder(With(
-        {{"set/" + journal, Journal({Entry(false, "notes.txt", ".kq-1-1.tmp", ".kq-1-2.bak", "-", Print("keep me"))})}},
-        MarkersOf(journal, {"notes.txt"})));
-    const FolderContents before = folder.Everything();
+    PlantedFolder folder(With({{"set/" + journal, MarkedElsewhere(JournalText({{false, "notes.txt", ".kq-1-1.tmp",
+                                                                                ".kq-1-2.bak", "-",
+                                                                                Print("keep me")}}))}},
+                              MarkersOf(journal, {"notes.txt"}, "set", MarkerElsewhere)));
     FaultyFileSystem seam;
     seam.ForeignOwner(journal);
     seam.ForeignOwner(marker);
+    const FolderContents before = folder.Everything();
+    const std::string path = folder.dir.file("set/" + journal);
     EXPECT_EQ(folder.Load(), "data;channels;");
-    const std::string bob = platform::traces::UserName(::geteuid() + 1);
-    EXPECT_EQ(folder.Load({"notes.txt"}), "refused: " + folder.dir.file("set/" + journal) + ": " +
-                                              MayNotWriteIn("notes.txt", bob, folder.dir.file("set")));
+    EXPECT_EQ(folder.Load({"notes.txt"}), "keep me;\n" + ReadBeside(path, journal, Bob(), "notes.txt", NotHere()));
+    EXPECT_EQ(folder.Save({"notes.txt"}),
+              LeftAlone(path, journal, Bob(), "notes.txt", NotHere(), " on the machine vm2"));
     EXPECT_EQ(folder.Everything(), before);
-
-    // Its own user finishes it: the new file it left goes, and its marker.
-    seam.Heal();
-    EXPECT_EQ(folder.Load({"notes.txt"}), ";");
-    EXPECT_FALSE(fs::exists(folder.dir.file("set/" + journal)));
-    EXPECT_FALSE(fs::exists(folder.dir.file("set/" + marker)));
+    EXPECT_EQ(folder.Save(), "");
+    EXPECT_EQ(folder.Everything(), With(before, {{"set/cfg.dat", "new cfg.dat"}, {"set/cfg.fre", "new cfg.fre"}}));
 }
 
-// Another user who may rename names in the user's folder, though not write
-// his notes, plants a journal whose roll-back would write his own text over
-// them: by a step that first brings the notes back to their name (he moved
-// them to a backup's name), or by moving them away before the journal is
-// judged and back before the write, timed by the roll-back's read of his
-// backup. Each step is judged on the very file it acts on, as it is opened
-// for the step: the notes stay as they were, and the journal is refused
-// whole, naming him.
-TEST(PlantedJournal, AnotherUsersStepIsJudgedOnTheFileItActsOn) {
-    const std::string bob = platform::traces::UserName(::geteuid() + 1);
-    struct Case {
-        const char* what;
-        bool bringsThemBack;  // else they are moved away and back meanwhile
-    };
-    for (const Case& c : {Case{"a step brings the notes back to their name", true},
-                          Case{"the notes moved away and back meanwhile", false}}) {
-        PlantedFolder folder(With(OpenToAnyone(), MarkersOf(".kq-1-3.jnl", {"cfg.dat", "notes.txt"})));
-        const std::string notes = folder.dir.file("set/notes.txt");
-        const std::string notesAt = IdentityOf(notes);
-        std::vector<std::string> entries{
-            RenamedOver(Entry(true, "cfg.dat", ".kq-1-4.tmp", ".kq-1-5.bak", Print("data"), Print("new data"))),
-            WrittenOver(Entry(true, "notes.txt", ".kq-1-1.tmp", ".kq-1-2.bak", Print("his text"), Print("keep me")),
-                        notesAt)};
-        const std::string away = folder.dir.file(c.bringsThemBack ? "set/.kq-1-7.bak" : "set/away.txt");
-        if (c.bringsThemBack)
-            entries.push_back(
-                RenamedOver(Entry(true, "notes.txt", ".kq-1-6.tmp", ".kq-1-7.bak", Print("keep me"), Print("x"))));
-        folder.dir.write("set/.kq-1-2.bak", "his text");
-        folder.dir.write("set/.kq-1-3.jnl", WrittenOverJournal(entries));
-        fs::rename(notes, away);
-        FaultyFileSystem seam;
-        for (const std::string& part :
-             {std::string(".kq-1-3.jnl"), std::string(".kq-1-2.bak"), MarkerName("cfg.dat"), MarkerName("notes.txt")})
-            seam.ForeignOwner(part);
-        if (!c.bringsThemBack)
-            seam.beforeOpen = [&](const std::string& path) {
-                if (path.ends_with("/.kq-1-2.bak") && fs::exists(away)) fs::rename(away, notes);
-            };
-        EXPECT_EQ(folder.Load(), "data;channels;") << c.what;
-        if (!c.bringsThemBack && fs::exists(away)) fs::rename(away, notes);
-        seam.beforeOpen = {};
-        // A step another of his brings a file to cannot be judged before
-        // any is taken; a file he may not write is not written over.
-        const std::string why = c.bringsThemBack ? "A save of notes.txt by " + bob + " was cut short; only " + bob +
-                                                       " can finish it, by opening the file in this program"
-                                                 : "A save of notes.txt by " + bob + " was cut short, and " + bob +
-                                                       " may not write notes.txt now: once he may, it is finished by "
-                                                       "his program opening the file";
-        EXPECT_EQ(folder.Load({"notes.txt"}), "refused: " + folder.dir.file("set/.kq-1-3.jnl") + ": " + why) << c.what;
-        EXPECT_EQ(folder.dir.read(c.bringsThemBack ? "set/.kq-1-7.bak" : "set/notes.txt"), "keep me") << c.what;
-        EXPECT_EQ(IdentityOf(c.bringsThemBack ? away : notes), notesAt) << c.what;
-        EXPECT_EQ(folder.dir.read("set/.kq-1-2.bak"), "his text") << c.what;
-    }
-}
-
-// Whether the writer of another user's journal could have written the file
-// its roll-back writes over is judged as the system judges him, access
-// control list and all: a named entry of his the mask narrows, the entry of
-// the file's own group (his) the mask narrows, a named entry that refuses
-// him while his group may write, and a group entry that refuses him while
-// others may write each keep his text off the user's notes; an entry that
-// lets him write lets his save be undone.
-TEST(PlantedJournal, AnotherUsersJournalWritesOnlyWhereHisEntriesLetHim_NeedsLists) {
-    const uid_t writer = ::geteuid() + 1;
-    std::string name;
-    gid_t group = 0;
-    if (!platform::traces::UserEntry(writer, name, group))
-        GTEST_SKIP() << "needs an account of the user after this one, to name him and his group";
-    const std::string him = std::to_string(writer), his = std::to_string(group);
-    struct Case {
-        const char* what;
-        std::string list;
-        mode_t mode = 0;  // a mode set after the list, which narrows its mask
-        bool undone = false;
-        bool hisGroupsFile = false;  // the notes are of his group
-    };
-    const Case cases[] = {
-        {"his entry, narrowed by the mask of mode 640", "u::rw-,u:" + him + ":rw-,g::r--,m::rw-,o::r--", 0640},
-        {"the entry of the file's group, his, narrowed by the mask of mode 640", "u::rw-,g::rw-,g:0:r--,m::rw-,o::r--",
-         0640, false, true},
-        {"his entry refuses him, his group's lets him", "u::rw-,u:" + him + ":r--,g::r--,g:" + his + ":rw-,m::rw-,o::r--"},
-        {"his group's refuses him, the others' lets them", "u::rw-,g::r--,g:" + his + ":r--,m::rw-,o::rw-"},
-        {"his entry lets him", "u::rw-,u:" + him + ":rw-,g::r--,m::rw-,o::r--", 0, true},
-    };
-    for (const Case& c : cases) {
-        PlantedFolder folder(
-            With(With(OpenToAnyone(), WritingOverNotes()), MarkersOf(".kq-1-3.jnl", {"cfg.dat", "notes.txt"})));
-        const std::string notes = folder.dir.file("set/notes.txt");
-        acl_t acl = ::acl_from_text(c.list.c_str());
-        ASSERT_NE(acl, nullptr) << c.what;
-        const bool listed = ::acl_set_file(notes.c_str(), ACL_TYPE_ACCESS, acl) == 0;
-        ::acl_free(acl);
-        if (!listed) GTEST_SKIP() << "the file system here keeps no access control lists";
-        if (c.hisGroupsFile) ASSERT_EQ(::chown(notes.c_str(), static_cast<uid_t>(-1), group), 0);
-        if (c.mode) ASSERT_EQ(::chmod(notes.c_str(), c.mode), 0);
-        const FolderContents before = folder.Everything();
-        FaultyFileSystem seam;
-        for (const std::string& part :
-             {std::string(".kq-1-3.jnl"), std::string(".kq-1-2.bak"), MarkerName("cfg.dat"), MarkerName("notes.txt")})
-            seam.ForeignOwner(part);
-        const std::string loaded = folder.Load({"cfg.dat", "notes.txt"});
-        if (c.undone) {
-            EXPECT_EQ(loaded, "data;his text;") << c.what;
-            continue;
-        }
-        EXPECT_NE(loaded.find("A save of cfg.dat, notes.txt by " + name + " was cut short"), std::string::npos)
-            << c.what << ": " << loaded;
-        EXPECT_EQ(folder.Everything(), before) << c.what;
-    }
-}
-
-// However many files a journal names, a message names a few; another
-// user's is named by the files of the set alone.
+// However many files a journal names, a message names a few: this user's
+// own by its entries, another program's by the files of the set whose
+// markers led to it.
 TEST(PlantedJournal, AMessageNamesAFewFilesOfALongJournal) {
+    TraceNames n;
     // Cut short with the backup of the data file lost.
-    std::vector<std::string> entries{
-        Entry(true, "cfg.dat", ".kq-1-1.tmp", ".kq-1-2.bak", Print("old data"), Print("data"))};
+    std::vector<Entry> entries{{true, "cfg.dat", n.Tmp(1), n.Bak(2), Print("old data"), Print("data")}};
     for (int i = 1; i <= 1000; ++i) {
-        const std::string n = std::to_string(i);
-        entries.push_back(Entry(false, "f" + n, ".kq-2-" + n + ".tmp", ".kq-3-" + n + ".bak", "-", Print("x")));
+        const std::string at = std::to_string(i);
+        entries.push_back({false, "f" + at, ".kq-2-" + at + ".tmp", ".kq-3-" + at + ".bak", "-", Print("x")});
     }
-    const std::string journal = ".kq-1-3.jnl";
+    const std::string journal = n.Jnl(3);
     PlantedFolder folder(With({{"set/" + journal, Journal(entries)}}, MarkersOf(journal, {"cfg.dat"})));
     EXPECT_EQ(folder.Load(), "refused: " + folder.dir.file("set/cfg.dat") +
                                  ": An interrupted save of cfg.dat, f1, f2 and 998 more could not be finished (its "
                                  "old contents are missing); " +
                                  journal + " keeps its record");
-    FaultyFileSystem seam;
-    seam.ForeignOwner(journal);
-    const std::string bob = platform::traces::UserName(::geteuid() + 1);
-    EXPECT_EQ(folder.Load(), "refused: " + folder.dir.file("set/" + journal) + ": " +
-                                 MayNotWriteIn("cfg.dat", bob, folder.dir.file("set")));
+
+    entries.insert(entries.begin() + 1,
+                   {{true, "cfg.fre", ".kq-1-4.tmp", ".kq-1-5.bak", Print("old channels"), Print("channels")},
+                    {true, "notes.txt", ".kq-1-6.tmp", ".kq-1-7.bak", Print("old notes"), Print("keep me")}});
+    const std::vector<std::string> set{"cfg.dat", "cfg.fre", "notes.txt", "f1", "f2"};
+    PlantedFolder theirs(
+        With({{"set/.kq-1-3.jnl", JournalText(entries, 5)}}, MarkersOf(".kq-1-3.jnl", set, "set", UnmarkedMarker)));
+    EXPECT_EQ(theirs.Load(set), "refused: " + LeftAlone(theirs.dir.file("set/.kq-1-3.jnl"), ".kq-1-3.jnl", Me(),
+                                                        "cfg.dat, cfg.fre, notes.txt and 2 more", kEarlier,
+                                                        " on the machine vm2"));
 }
 
 // A journal's file outside its folder is carried out by a load of a set
 // that resolves to it: a channel file linked into that folder.
 TEST(PlantedJournal, AFileOutsideItsFolderIsFinishedByTheSetLinkedToIt) {
+    TraceNames n;
     PlantedFolder folder;
     fs::remove(folder.dir.file("set/cfg.fre"));
     folder.dir.write("other/cfg.fre", "new channels");
@@ -930,19 +1162,19 @@ TEST(PlantedJournal, AFileOutsideItsFolderIsFinishedByTheSetLinkedToIt) {
     // A save of cfg.dat that died once its new channel file was in place:
     // the old one waits under its backup name, and the marker beside it
     // leads to the journal beside the data file.
-    folder.dir.write("other/.kq-1-2.bak", "channels");
-    const std::string journal = Journal({Entry(true, "../other/cfg.fre", "../other/.kq-1-1.tmp",
-                                               "../other/.kq-1-2.bak", Print("channels"), Print("new channels"))});
-    folder.dir.write("set/.kq-1-4.jnl", journal);
+    folder.dir.write("other/" + n.Bak(2), "channels");
+    const std::string journal = Journal({{true, "../other/cfg.fre", "../other/" + n.Tmp(1), "../other/" + n.Bak(2),
+                                          Print("channels"), Print("new channels")}});
+    folder.dir.write("set/" + n.Jnl(4), journal);
     const std::string marker = "other/" + MarkerName("cfg.fre");
-    folder.dir.write(marker, Marker("../set/.kq-1-4.jnl", "cfg.fre"));
+    folder.dir.write(marker, Marker("../set/" + n.Jnl(4), "cfg.fre"));
     // A save of a set that does not resolve to it leaves it, marker and
     // all: its journal stands elsewhere, yet stands.
     for (const char* each : {"set/notes.txt", "other/notes.txt"}) {
         FinishSavesOf({folder.dir.file(each)});
         EXPECT_EQ(folder.dir.read("other/cfg.fre"), "new channels") << each;
-        EXPECT_EQ(folder.dir.read("set/.kq-1-4.jnl"), journal) << each;
-        EXPECT_EQ(folder.dir.read(marker), Marker("../set/.kq-1-4.jnl", "cfg.fre")) << each;
+        EXPECT_EQ(folder.dir.read("set/" + n.Jnl(4)), journal) << each;
+        EXPECT_EQ(folder.dir.read(marker), Marker("../set/" + n.Jnl(4), "cfg.fre")) << each;
     }
     EXPECT_EQ(folder.Load(), "data;channels;");
     EXPECT_TRUE(NoTemporaryFiles(folder.dir.file("set")));
@@ -985,12 +1217,13 @@ struct CountedLooks : FaultyFileSystem {
 // is locked is not carried out as the one read: the one that stands then
 // is, and its save left the channel file as it is.
 TEST(PlantedJournal, WhatChangesBetweenALookAndTheOpenThatFollowsIsNotTakenForWhatWasLookedAt) {
-    const std::string journal = ".kq-1-3.jnl";
-    const std::vector<Plant> cutShort = With(
-        {{"set/" + journal, Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak", Print("old channels"),
-                                           Print("channels"))})},
-         {"set/.kq-1-2.bak", "old channels"}},
-        MarkersOf(journal, {"cfg.fre"}));
+    TraceNames n;
+    const std::string journal = n.Jnl(3);
+    const std::vector<Plant> cutShort =
+        With({{"set/" + journal,
+               Journal({{true, "cfg.fre", n.Tmp(1), n.Bak(2), Print("old channels"), Print("channels")}})},
+              {"set/" + n.Bak(2), "old channels"}},
+             MarkersOf(journal, {"cfg.fre"}));
     int lockedAt = 0;
     {
         PlantedFolder folder(cutShort);
@@ -1008,8 +1241,7 @@ TEST(PlantedJournal, WhatChangesBetweenALookAndTheOpenThatFollowsIsNotTakenForWh
         CountedLooks swapping(folder.dir.file("set/" + journal));
         swapping.before = lockedAt;
         swapping.meanwhile = [&] {
-            swap(journal, Journal({Entry(true, "cfg.fre", ".kq-1-1.tmp", ".kq-1-2.bak", Print("channels"),
-                                         Print("newer channels"))}));
+            swap(journal, Journal({{true, "cfg.fre", n.Tmp(1), n.Bak(2), Print("channels"), Print("newer channels")}}));
         };
         EXPECT_EQ(folder.Load(), "data;channels;");
         EXPECT_GE(swapping.looks, lockedAt);
@@ -1017,7 +1249,7 @@ TEST(PlantedJournal, WhatChangesBetweenALookAndTheOpenThatFollowsIsNotTakenForWh
 
     // The same for any trace: a file swapped in between the look and the
     // open is not opened as the one looked at.
-    const std::string temp = ".kq-1-9.tmp";
+    const std::string temp = n.Tmp(9);
     folder.dir.write("set/" + temp, "left");
     platform::Folders folders;
     const auto place = std::get<platform::Place>(folders.File(folder.dir.file("set/" + temp)));
@@ -1029,103 +1261,111 @@ TEST(PlantedJournal, WhatChangesBetweenALookAndTheOpenThatFollowsIsNotTakenForWh
     opened.Close();
 }
 
-// A roll-back that writes the old contents back over a file its save wrote
-// over judges the file it opens for the write, and writes through that very
-// file: another file swapped in as it is opened (here one holding the same
-// new contents) is neither judged in its place nor written over.
-TEST(PlantedJournal, ARollBackWritesOverOnlyTheFileItJudged) {
-    const std::string journal = ".kq-1-3.jnl";
-    PlantedFolder folder(With({{"set/notes.txt", "new notes"},
-                               {"set/copy.txt", "new notes"},
-                               {"set/.kq-1-1.tmp", "new notes"},
-                               {"set/.kq-1-2.bak", "old notes"}},
-                              MarkersOf(journal, {"notes.txt"})));
-    const std::string notes = folder.dir.file("set/notes.txt");
-    folder.dir.write("set/" + journal,
-                     WrittenOverJournal({WrittenOver(Entry(true, "notes.txt", ".kq-1-1.tmp", ".kq-1-2.bak",
-                                                           Print("old notes"), Print("new notes")),
-                                                     IdentityOf(notes))}));
-    {
-        FaultyFileSystem swapping;
-        bool swapped = false;
-        // At the open to write it, just after the look at the name.
-        swapping.beforeStep = [&](int) {
-            if (swapped || !swapping.log.back().ends_with(": open " + notes)) return;
-            swapped = true;
-            fs::rename(notes, folder.dir.file("set/away.txt"));
-            fs::rename(folder.dir.file("set/copy.txt"), notes);
-        };
-        const std::string loaded = folder.Load({"notes.txt"});
-        EXPECT_NE(loaded.find("another file took its name as it was opened"), std::string::npos) << loaded;
-        ASSERT_TRUE(swapped);
-    }
-    EXPECT_EQ(folder.dir.read("set/notes.txt"), "new notes") << "the file swapped in";
-    EXPECT_EQ(folder.dir.read("set/away.txt"), "new notes");
-    // Undisturbed, the next load puts the old contents back.
-    EXPECT_EQ(folder.Load({"notes.txt"}), "old notes;");
-}
-
 // A marker that leads to a journal standing stays until that journal is
 // carried out, whichever other journal of its file is carried out first.
 TEST(PlantedMarker, AMarkerStaysWhileTheJournalItNamesStands) {
+    TraceNames n;
     const std::string marker = MarkerName("cfg.dat");
     PlantedFolder folder({
         // Committed, and finished by the load: the notes' marker leads to it.
-        {"set/.kq-1-1.jok",
-         Journal({Entry(true, "cfg.dat", ".kq-1-2.tmp", ".kq-1-3.bak", Print("old data"), Print("data")),
-                  Entry(false, "notes.txt", ".kq-1-8.tmp", ".kq-1-9.bak", "-", Print("keep me"))})},
-        {"set/.kq-1-3.bak", "old data"},
-        {"set/" + MarkerName("notes.txt"), Marker(".kq-1-1.jnl", "notes.txt")},
+        {"set/" + n.Jok(1),
+         Journal({{true, "cfg.dat", n.Tmp(2), n.Bak(3), Print("old data"), Print("data")},
+                  {false, "notes.txt", n.Tmp(8), n.Bak(9), "-", Print("keep me")}})},
+        {"set/" + n.Bak(3), "old data"},
+        {"set/" + MarkerName("notes.txt"), Marker(n.Jnl(1), "notes.txt")},
         // Cut short with its backup lost: it stays, and so does its marker.
-        {"set/.kq-1-5.jnl",
-         Journal({Entry(true, "cfg.dat", ".kq-1-6.tmp", ".kq-1-7.bak", Print("older data"), Print("data"))})},
-        {"set/" + marker, Marker(".kq-1-5.jnl", "cfg.dat")},
+        {"set/" + n.Jnl(5), Journal({{true, "cfg.dat", n.Tmp(6), n.Bak(7), Print("older data"), Print("data")}})},
+        {"set/" + marker, Marker(n.Jnl(5), "cfg.dat")},
     });
     EXPECT_NE(folder.Load({"cfg.dat", "notes.txt"}).find("its old contents are missing"), std::string::npos);
-    EXPECT_FALSE(fs::exists(folder.dir.file("set/.kq-1-1.jok")));
+    EXPECT_FALSE(fs::exists(folder.dir.file("set/" + n.Jok(1))));
     EXPECT_FALSE(fs::exists(folder.dir.file("set/" + MarkerName("notes.txt"))));
-    EXPECT_TRUE(fs::exists(folder.dir.file("set/.kq-1-5.jnl")));
-    EXPECT_EQ(folder.dir.read("set/" + marker), Marker(".kq-1-5.jnl", "cfg.dat"));
+    EXPECT_TRUE(fs::exists(folder.dir.file("set/" + n.Jnl(5))));
+    EXPECT_EQ(folder.dir.read("set/" + marker), Marker(n.Jnl(5), "cfg.dat"));
 }
 
-// A marker that leads to no journal is removed only when this user's
-// program left it: another user's, in a folder both may write, stays.
+// A marker that leads to no journal, or a temporary file that no journal
+// names, is removed only where this user's program left it, which its mark
+// tells (a temporary file's, in its name): not another program's, nor one
+// of an earlier version, whoever's file it is. A marker he may not open is
+// no save of his program's, and the load does not wait for it.
 TEST(PlantedMarker, AStaleMarkerGoesOnlyWhenThisUsersProgramLeftIt) {
-    for (const bool foreign : {false, true}) {
-        const std::string marker = MarkerName("notes.txt");
-        PlantedFolder folder({{"set/" + marker, Marker(".kq-1-5.jnl", "notes.txt")}});
+    TraceNames n;
+    const std::string marker = MarkerName("cfg.dat");
+    const std::string leadingNowhere = n.Jnl(5);
+    struct Case {
+        const char* what;
+        Plant planted;
+        bool goes;
+        bool his = false;         // the file shows another owner
+        bool unopenable = false;  // this user may not open it
+    };
+    const Case cases[] = {
+        {"this user's marker", {"set/" + marker, Marker(leadingNowhere, "cfg.dat")}, true},
+        {"this user's marker, showing another owner", {"set/" + marker, Marker(leadingNowhere, "cfg.dat")}, true,
+         true},
+        {"an earlier version's marker", {"set/" + marker, UnmarkedMarker(leadingNowhere, "cfg.dat")}, false},
+        {"another program's marker", {"set/" + marker, MarkerElsewhere(leadingNowhere, "cfg.dat")}, false, true},
+        {"a marker whose mark is left out",
+         {"set/" + marker, MarkerText(2, leadingNowhere, "cfg.dat") + "M -\n"},
+         false},
+        {"a marker this user may not open", {"set/" + marker, Marker(leadingNowhere, "cfg.dat")}, false, true,
+         true},
+        {"this user's temporary file", {"set/" + n.Tmp(6), "half"}, true},
+        {"a temporary file of a name without a mark", {"set/.kq-1-6.tmp", "half"}, false},
+        {"a temporary file of a name with another program's mark", {"set/.kq-1-6-0123456789abcdef.tmp", "half"},
+         false},
+    };
+    for (const Case& c : cases) {
+        PlantedFolder folder({c.planted});
         FaultyFileSystem seam;
-        if (foreign) seam.ForeignOwner(marker);
-        EXPECT_EQ(folder.Load(), "data;channels;");
-        EXPECT_EQ(fs::exists(folder.dir.file("set/" + marker)), foreign) << (foreign ? "another user's" : "own");
+        if (c.his) seam.ForeignOwner(platform::traces::NameOf(c.planted.path));
+        if (c.unopenable) seam.Unopenable(platform::traces::NameOf(c.planted.path));
+        EXPECT_EQ(folder.Load(), "data;channels;") << c.what;
+        EXPECT_EQ(fs::exists(folder.dir.file(c.planted.path)), !c.goes) << c.what;
     }
 }
 
+// A marker that cannot be opened for another reason than that this user may
+// not (a disk error) may stand for a save of the set under way or cut
+// short: the load waits for it, then refuses the set, saying why, rather
+// than read it half saved.
+TEST(PlantedMarker, AMarkerThatCannotBeReadForADiskErrorKeepsTheSetFromALoad) {
+    const std::string marker = MarkerName("cfg.dat");
+    TraceNames n;
+    PlantedFolder folder({{"set/" + marker, Marker(n.Jnl(5), "cfg.dat")}});
+    const platform::ScopedLockPatience briefly{std::chrono::milliseconds(0)};
+    FaultyFileSystem seam;
+    seam.FailReads(marker, EIO);
+    EXPECT_EQ(folder.Load(), folder.Filled("refused: <set>/" + marker + ": Input/output error"));
+    EXPECT_TRUE(fs::exists(folder.dir.file("set/" + marker)));
+}
+
 // Whatever stands at the name of a file's marker and is no marker of a save
-// under way is in a save's way at once, named with where it stands. A
-// marker that leads nowhere is replaced where its writer could have removed
-// it as this user may: this user's, or another user's in a folder that is
-// not a shared one, where locks tell that his save is gone. A load looks
-// past what is no marker of this program's.
+// under way is in a save's way at once, named with where it stands. Only a
+// marker this user's program left that leads nowhere is replaced; one that
+// leads to another program's journal is that journal's to name. A load
+// looks past whatever is no marker of this program's.
 TEST(PlantedMarker, WhatStandsInAMarkersWayIsNamedAtOnce) {
+    TraceNames n;
     const std::string marker = MarkerName("cfg.dat");
     const std::string at = "set/" + marker;
-    const std::string bob = platform::traces::UserName(::geteuid() + 1);
-    const auto inTheWay = [](const std::string& what) {
-        return what + " stands where the save marker of cfg.dat goes; remove it, then save again";
+    const auto inTheWay = [&](const std::string& what, const std::string& more = "") {
+        return "<set>/" + marker + ": " + what + " stands where the save marker of cfg.dat goes" + more +
+               "; nothing was changed: move it elsewhere, then save again";
     };
-    const Plant foreignJournal{
-        "set/.kq-1-1.jok",
-        Journal({Entry(true, "cfg.dat", ".kq-1-2.tmp", ".kq-1-3.bak", Print("old data"), Print("data"))})};
-    const Plant leadingNowhere{at, Marker(".kq-1-5.jnl", "cfg.dat")};
-    const std::string leftBehind = "This save marker of cfg.dat was left behind by a program of " + bob;
+    const std::string notLeftHere = ", and it was not left by this user's program";
+    const std::string hisJournal = ".kq-1-1.jok";
+    const Plant foreignJournal{"set/" + hisJournal,
+                               MarkedElsewhere(JournalText({{true, "cfg.dat", ".kq-1-2.tmp", ".kq-1-3.bak",
+                                                             Print("old data"), Print("data")}}))};
+    const std::string nowhere = n.Jnl(5);
     struct Case {
         const char* what;
         std::vector<Plant> planted;
-        std::string says;  // "" when the save goes through
+        std::string says;  // "" when the save goes through ("<set>": the set's folder)
         std::vector<std::string> foreign = {};
-        bool sticky = false;   // the set's folder is a shared one
-        bool noLocks = false;  // the file system keeps no locks
+        bool noLocks = false;     // the file system keeps no locks
         bool unreadable = false;  // this user may not open it
         std::string loads = "data;channels;";
     };
@@ -1134,42 +1374,42 @@ TEST(PlantedMarker, WhatStandsInAMarkersWayIsNamedAtOnce) {
         {"a link to a file", {LinkAt(at, "../other/notes.txt")}, inTheWay("A symbolic link")},
         {"a named pipe", {PipeAt(at)}, inTheWay("A named pipe")},
         {"a folder", {FolderAt(at)}, inTheWay("A folder")},
-        {"another user's marker leading nowhere, in a shared folder",
-         {leadingNowhere},
-         leftBehind + "; only " + bob + " or the folder's owner can remove it",
+        {"another user's marker leading nowhere",
+         {{at, MarkerElsewhere(nowhere, "cfg.dat")}},
+         inTheWay("A file of " + Bob() + "'s", notLeftHere),
+         {marker}},
+        {"another user's marker leading nowhere, where the file system keeps no locks",
+         {{at, MarkerElsewhere(nowhere, "cfg.dat")}},
+         inTheWay("A file of " + Bob() + "'s", notLeftHere),
          {marker},
          true},
-        {"another user's marker leading nowhere, where nothing tells his save is gone",
-         {leadingNowhere},
-         leftBehind + ", and this file system keeps no locks that would tell whether that save still runs; once it "
-                      "has ended, remove the marker, then save again",
-         {marker},
-         false,
-         true},
-        {"another user's marker leading nowhere, in a folder not shared", {leadingNowhere}, "", {marker}},
+        {"an earlier version's marker of the user's own leading nowhere",
+         {{at, UnmarkedMarker(nowhere, "cfg.dat")}},
+         inTheWay("A file", notLeftHere)},
+        {"this user's marker leading nowhere", {{at, Marker(nowhere, "cfg.dat")}}, ""},
+        {"this user's marker leading nowhere, showing another owner", {{at, Marker(nowhere, "cfg.dat")}}, "", {marker}},
+        // Named where the journal stands, as a load names it.
         {"another user's marker of a journal that stands",
-         {foreignJournal, {at, Marker(".kq-1-1.jnl", "cfg.dat")}},
-         MayNotWriteIn("cfg.dat", bob, "<set>"),
-         {marker, ".kq-1-1.jok"}},
-        {"this user's marker leading nowhere", {leadingNowhere}, ""},
+         {foreignJournal, {at, MarkerElsewhere(".kq-1-1.jnl", "cfg.dat")}},
+         LeftAlone("<set>/" + hisJournal, hisJournal, Bob(), "cfg.dat", NotHere(), " on the machine vm2"),
+         {marker, hisJournal},
+         false,
+         false,
+         "data;channels;\n" + ReadBeside("<set>/" + hisJournal, hisJournal, Bob(), "cfg.dat", NotHere())},
         // A superuser's save cut short where a marker is created in place
         // (no hard links, no rename that replaces nothing) leaves one the
         // user may not read: it is named with its owner.
         {.what = "another user's marker this user may not read",
-         .planted = {leadingNowhere},
-         .says = "A file of " + bob + "'s stands where the save marker of cfg.dat goes, and this user may not read it; "
-                 "it may stand for a save of cfg.dat that is not finished: only " + bob +
-                 " can finish it, by opening the file in this program",
+         .planted = {{at, MarkerElsewhere(nowhere, "cfg.dat")}},
+         .says = inTheWay("A file of " + Bob() + "'s", ", and this user may not read it"),
          .foreign = {marker},
-         .unreadable = true,
-         .loads = "refused: <marker>: Permission denied (the file belongs to " + bob + ")"},
+         .unreadable = true},
     };
     for (const Case& c : cases) {
         PlantedFolder folder(c.planted);
         const FolderContents before = folder.Everything();
         const auto as = [&](FaultyFileSystem& seam) {
             for (const std::string& part : c.foreign) seam.ForeignOwner(part);
-            if (c.sticky) seam.Sticky(folder.dir.file("set"));
             if (c.noLocks) seam.NoLocks();
             if (c.unreadable) seam.Unopenable(marker);
         };
@@ -1187,18 +1427,11 @@ TEST(PlantedMarker, WhatStandsInAMarkersWayIsNamedAtOnce) {
             EXPECT_TRUE(NoTemporaryFiles(folder.dir.file("set"))) << c.what;
             continue;
         }
-        std::string says = c.says;
-        if (const auto set = says.find("<set>"); set != std::string::npos)
-            says.replace(set, 5, folder.dir.file("set"));
-        EXPECT_EQ(saved, folder.dir.file(at) + ": " + says) << c.what;
+        EXPECT_EQ(saved, folder.Filled(c.says)) << c.what;
         EXPECT_EQ(folder.Everything(), before) << c.what;
         FaultyFileSystem seam;
         as(seam);
-        platform::ScopedLockPatience briefly{std::chrono::milliseconds(50)};
-        std::string loads = c.loads;
-        if (const auto named = loads.find("<marker>"); named != std::string::npos)
-            loads.replace(named, 8, folder.dir.file(at));
-        EXPECT_EQ(folder.Load(), loads) << c.what;
+        EXPECT_EQ(folder.Load(), folder.Filled(c.loads)) << c.what;
     }
 }
 

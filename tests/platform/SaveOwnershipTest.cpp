@@ -1,16 +1,16 @@
-// A save keeps whose its files are: a run of the program as the superuser
-// (for the serial port), or a save by another member of a shared set's
-// group, leaves every file with the owner and group it had, so their users
-// keep their set; the traces of a save cut short belong to whom the files
-// belong, whose program finishes it. A file system that keeps no owners
-// saves all the same.
+// A save goes over the files of the user the program acts for, and only
+// his: a run of the program as the superuser at his own login, or a save by
+// another member of a shared set's group, leaves another user's set as it
+// was and says whose it is, while a run under sudo saves the set of the user
+// who ran it, each file keeping its owner, group, mode and lists. The traces
+// of a save cut short are his, and his own program finishes it. A file
+// system that keeps no owners (a stick) counts every file as his.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,9 +66,13 @@ std::string Text(const Whose& w) {
     return std::to_string(w.user) + ":" + std::to_string(w.group) + " " + std::to_string(w.mode);
 }
 
+std::string Name(uid_t user) { return platform::traces::UserName(user); }
+
 // Makes this process (a ChildProcess's) the user `user` with `groups`, for
-// good; whether it is that user.
-bool Become(uid_t user, gid_t group, std::vector<gid_t> groups = {}) {
+// good, his program keeping its key in `state`, a folder of his own;
+// whether it is that user.
+bool Become(uid_t user, gid_t group, const std::string& state, std::vector<gid_t> groups = {}) {
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
     if (::geteuid() == user) return true;  // from an earlier request
     return ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(group) == 0 && ::setuid(user) == 0;
 }
@@ -86,6 +90,72 @@ void Own(const std::string& path, const Whose& w) {
     ASSERT_EQ(::chmod(path.c_str(), w.mode), 0) << path;
 }
 
+// A state folder in `dir` (which anyone may enter) that is `user`'s alone,
+// where his program keeps its key.
+std::string StateFolder(const TempDir& dir, uid_t user, gid_t group) {
+    const std::string state = dir.file("state-" + std::to_string(user));
+    fs::create_directory(state);
+    EXPECT_EQ(::chown(state.c_str(), user, group), 0) << state;
+    EXPECT_EQ(::chmod(state.c_str(), 0700), 0) << state;
+    return state;
+}
+
+// XDG_STATE_HOME is `folder` for the life of the object, where one is
+// given. Under sudo the key is kept in the state folder of the user who ran
+// it, and made his: one made in the tests' own would be his from then on,
+// and no key of theirs; and his own program, run as him, finds it there.
+struct StateHomeAt {
+    explicit StateHomeAt(std::optional<std::string> folder) {
+        if (!folder) return;
+        if (const char* was = std::getenv("XDG_STATE_HOME")) previous = was;
+        ::setenv("XDG_STATE_HOME", folder->c_str(), 1);
+        platform::traces::ForgetMarkKey();
+        set = true;
+    }
+    ~StateHomeAt() {
+        if (!set) return;
+        if (previous) ::setenv("XDG_STATE_HOME", previous->c_str(), 1);
+        else ::unsetenv("XDG_STATE_HOME");
+        platform::traces::ForgetMarkKey();
+    }
+    StateHomeAt(const StateHomeAt&) = delete;
+    StateHomeAt& operator=(const StateHomeAt&) = delete;
+    std::optional<std::string> previous;
+    bool set = false;
+};
+
+// What a save refused over files that are not `user`'s says, `what` naming
+// them.
+std::string NotHis(const std::string& first, const std::string& what, uid_t user) {
+    return first + ": " + what + ", and this program writes over only " + Name(user) +
+           "'s own files; nothing was changed";
+}
+
+// What a save refused over a file of the user's says where a new file
+// cannot be given the file's `what` (its owner or its group).
+std::string NotKept(const std::string& path, const std::string& what) {
+    return path + ": A new file here cannot be given this file's " + what +
+           ", and it is not saved over; nothing was changed";
+}
+
+std::string TextOf(const std::optional<platform::FileProblem>& problem) { return problem ? problem->Text() : ""; }
+
+// Saves version `v` of `set` as its Save does, on a file system set up by
+// `as`; where it is refused, tells after its problem each step that wrote
+// to a file or moved one before: a refusal that comes only once files are
+// staged has changed the folder, though it cleared it again.
+std::string SaveTellingWrites(const SetOfFiles& set, char v, const std::function<void(FaultyFileSystem&)>& as = {}) {
+    FaultyFileSystem seam;
+    if (as) as(seam);
+    std::string out = set.Save(v);
+    if (out.empty()) return out;
+    for (const std::string& step : seam.log)
+        if (step.find(": write") != std::string::npos || step.find(": rename ") != std::string::npos ||
+            step.find(": link ") != std::string::npos)
+            out += "\nwritten first: " + step;
+    return out;
+}
+
 // The access control list of a file, as text; "" where it has none.
 std::string AccessListOf(const std::string& path) {
     acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
@@ -97,21 +167,32 @@ std::string AccessListOf(const std::string& path) {
     return out;
 }
 
+bool SetAccessList(const std::string& path, const char* text, acl_type_t type = ACL_TYPE_ACCESS) {
+    acl_t acl = ::acl_from_text(text);
+    const int listed = ::acl_set_file(path.c_str(), type, acl);
+    ::acl_free(acl);
+    return listed == 0;
+}
+
 std::string AttributeOf(const std::string& path, const char* name) {
     char value[64] = {};
     const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
     return n < 0 ? "" : std::string(value, static_cast<std::size_t>(n));
 }
 
-// The superuser saves a user's set in the user's folder, whatever their
-// permissions: every file stays the user's, with its group and mode, and the
-// user saves it again.
-TEST(SaveOwnership, ASaveAsTheSuperuserLeavesEveryFileItsOwners) {
+// A login as the superuser saves the superuser's files: a user's set in his
+// folder is refused before anything is written, naming whose the files
+// are, however open they are to the superuser. Run under sudo by that user
+// the program saves it for him: every file stays his, with its group and
+// mode, and his own run saves it again and reads it, with the key the
+// superuser's run kept for him.
+TEST(SaveOwnership, ALoginAsTheSuperuserSavesNoUsersSetWhichSudoSavesForHim_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to save another user's files";
     TempDir dir;
     const SetOfFiles set = SetInFolder(dir, "home");
+    const std::string state = StateFolder(dir, kNobody, kNoGroup);
     ChildProcess owner([&](int, ChildProcess::Parent&) -> std::string {
-        if (!Become(kNobody, kNoGroup)) return "still the superuser";
+        if (!Become(kNobody, kNoGroup, state)) return "still the superuser";
         const std::string saved = set.Save('c');
         return saved.empty() ? set.Load() : saved;
     });
@@ -120,38 +201,57 @@ TEST(SaveOwnership, ASaveAsTheSuperuserLeavesEveryFileItsOwners) {
         set.Reset('o');
         Own(set.folder, {kNobody, kNoGroup, 0755});
         for (const std::string& path : set.Paths()) Own(path, {kNobody, kNoGroup, mode});
-        EXPECT_EQ(set.Save('n'), "");
+        const FolderContents before = Contents(set.folder);
+        EXPECT_EQ(SaveTellingWrites(set, 'n'),
+                  NotHis(set.Paths()[0],
+                         "The set holds files of other users (a.fre is nobody's, a.ted is nobody's, a.dat is nobody's)",
+                         0));
+        EXPECT_EQ(Contents(set.folder), before);
+        {
+            const StateHomeAt home(state);
+            const ScopedSudo sudo(kNobody);
+            EXPECT_EQ(set.Save('n'), "");
+            EXPECT_EQ(set.Load(), set.Loaded('n'));
+        }
         for (const std::string& path : set.Paths())
             EXPECT_EQ(Text(WhoseIs(path)), Text({kNobody, kNoGroup, mode})) << path;
         EXPECT_EQ(owner.Run(0), set.Loaded('c'));
     }
+    EXPECT_EQ(Text(WhoseIs(state + "/kq314")), Text({kNobody, kNoGroup, 0700}));
+    EXPECT_EQ(Text(WhoseIs(state + "/kq314/key")), Text({kNobody, kNoGroup, 0600}));
 }
 
-// A file new to the set is given to whom the set's first file belongs, and
-// so are the journal, the markers and the temporary files of a save: a
-// save of the superuser's cut short at any step is finished by the owner's
-// own program, which reads the set whole and clears it all away.
-TEST(SaveOwnership, TheTracesOfASaveBelongToTheSetsOwnerWhoFinishesItCutShort) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to save another user's files";
+// Under sudo a file new to the set is the user's, and so are the journal,
+// the markers and the temporary files of the save, all marked with his key:
+// a save of his cut short at any step is finished by his own program, which
+// reads the set whole and clears it all away.
+TEST(SaveOwnership, TheTracesOfASaveUnderSudoAreTheUsersWhoFinishesItCutShort_NeedsRoot) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to run as under sudo";
     TempDir dir;
     const SetOfFiles set = SetInFolder(dir, "home");
-    const Whose theirs{kNobody, kNoGroup, 0640};
+    const std::string state = StateFolder(dir, kNobody, kNoGroup);
+    const Whose his{kNobody, kNoGroup, 0640};
     ChildProcess owner([&](int, ChildProcess::Parent&) -> std::string {
-        if (!Become(kNobody, kNoGroup)) return "still the superuser";
+        if (!Become(kNobody, kNoGroup, state)) return "still the superuser";
         return set.Load();
     });
     int traces = 0;
     // Where the file system makes no hard links a marker is renamed to its
-    // name, or created there: it is the owner's before it stands there.
+    // name, or created there: it is his before it stands there.
     for (const bool hardLinks : {true, false})
     for (int n = 1;; ++n) {
-        SCOPED_TRACE("the superuser's save killed after step " + std::to_string(n) +
+        SCOPED_TRACE("the save under sudo killed after step " + std::to_string(n) +
                      (hardLinks ? "" : ", without hard links"));
         set.Reset('o');
         fs::remove(set.folder + "/a.ted");  // new to the set
         Own(set.folder, {kNobody, kNoGroup, 0755});
-        for (const char* name : {"a.fre", "a.dat"}) Own(set.folder + "/" + name, theirs);
-        const bool cutShort = SaveDyingAfter(set, n, hardLinks);
+        for (const char* name : {"a.fre", "a.dat"}) Own(set.folder + "/" + name, his);
+        bool cutShort = false;
+        {
+            const StateHomeAt home(state);
+            const ScopedSudo sudo(kNobody);
+            cutShort = SaveDyingAfter(set, n, hardLinks);
+        }
         for (const auto& [name, bytes] : Contents(set.folder)) {
             const auto kind = platform::traces::KindOf(name);
             const Whose w = WhoseIs(set.folder + "/" + name);
@@ -166,6 +266,7 @@ TEST(SaveOwnership, TheTracesOfASaveBelongToTheSetsOwnerWhoFinishesItCutShort) {
         const std::string old = "a.fre=" + set.Version('o').at("a.fre") + "\na.ted=\na.dat=" +
                                 set.Version('o').at("a.dat") + "\n";
         EXPECT_TRUE(loaded == set.Loaded('n') || loaded == old) << loaded;
+        if (!cutShort) EXPECT_EQ(loaded, set.Loaded('n'));
         for (const auto& [name, bytes] : Contents(set.folder)) {
             const auto kind = platform::traces::KindOf(name);
             EXPECT_TRUE(!kind || (kind == platform::traces::Kind::Temp && WhoseIs(set.folder + "/" + name).user == 0))
@@ -177,24 +278,29 @@ TEST(SaveOwnership, TheTracesOfASaveBelongToTheSetsOwnerWhoFinishesItCutShort) {
     EXPECT_EQ(Text(WhoseIs(set.folder + "/a.ted")), Text({kNobody, kNoGroup, WhoseIs(set.folder + "/a.ted").mode}));
 }
 
-// Under sudo the superuser saves for the user who ran it, and only what he
-// could change himself, leaving every file as his own run would: a set in a
-// folder he may not write is refused before anything is written, saying
-// so, and so is a set whose files he may not write, or one of another
-// user's missing a file he could not make that user's; another user's set
-// in a shared folder is refused for the reason his own run gives, the
-// folder's rule, naming the set's owner. His own set, and another user's
-// whose files he may write, are saved, each file staying its owner's; a
-// login as the superuser saves root's set, and so does a run under sudo of
-// the program's own files beside it.
+// Under sudo the superuser saves for the user who ran it, and only where he
+// could save himself: a set in a folder he may not write, or not search, is
+// refused before anything is written, saying so; one of root's or another
+// user's, whatever he may do with its files, is refused as not his; the
+// program's own files beside it are no exception. His own set is saved, in
+// a shared folder too, each file staying his; a login as the superuser
+// saves root's set.
 TEST(SaveOwnership, UnderSudoASaveChangesOnlyWhatTheUserWhoRanItCould_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to run as under sudo";
     TempDir dir;
     const SetOfFiles set = SetInFolder(dir, "roots");
     constexpr uid_t kUser = 65533;
-    const std::string user = platform::traces::UserName(kUser), theirs = platform::traces::UserName(kNobody);
+    const std::string state = StateFolder(dir, kUser, kUser);
     const std::string forHim =
-        " (the program runs as the superuser for " + user + ", and saves only what he could change himself)";
+        " (the program runs as the superuser for " + Name(kUser) + ", and saves only where he could save himself)";
+    const auto allOf = [&](uid_t owner) {
+        const std::string his = Name(owner);
+        return NotHis(set.Paths()[0],
+                      "The set holds files of other users (a.fre is " + his + "'s, a.ted is " + his + "'s, a.dat is " +
+                          his + "'s)",
+                      kUser);
+    };
+    const Whose hisFiles{kUser, kUser, 0644};
     struct Case {
         const char* what;
         bool sudo;
@@ -202,34 +308,31 @@ TEST(SaveOwnership, UnderSudoASaveChangesOnlyWhatTheUserWhoRanItCould_NeedsRoot)
         bool program;       // the folder is the program's own
         std::string says;   // "" when it saves
         std::optional<Whose> files = std::nullopt;  // whose the files are: root's, 0644, where not given
-        const char* missing = nullptr;              // a file of the set that is not there
     };
     const Case cases[] = {
-        {"under sudo, in a folder of root's he may not write", true, 0755, false, "Permission denied" + forHim},
-        {"under sudo, his set in a folder anyone may write", true, 0777, false, "", Whose{kUser, kUser, 0644}},
-        {"under sudo, root's set in a folder anyone may write", true, 0777, false,
-         "Permission denied (the file belongs to root)" + forHim},
-        {"under sudo, another user's set he may write", true, 0777, false, "", Whose{kNobody, kNoGroup, 0666}},
-        {"under sudo, another user's set missing a file", true, 0777, false,
-         "The set belongs to " + theirs + ", and this save cannot make a file new to it his; only " + theirs +
-             " can save it while this file is missing, so nothing was changed",
-         Whose{kNobody, kNoGroup, 0666}, "a.fre"},
-        {"under sudo, another user's set in a shared folder", true, 01777, false,
-         "This shared folder lets only the file's owner (" + theirs + ") replace it (Operation not permitted)",
+        {"under sudo, in a folder of root's he may not write", true, 0755, false,
+         set.Paths()[0] + ": Permission denied" + forHim},
+        {"under sudo, his set in a folder he may write but not search", true, 0776, false,
+         set.Paths()[0] + ": Permission denied" + forHim, hisFiles},
+        {"under sudo, his set in a folder anyone may write", true, 0777, false, "", hisFiles},
+        {"under sudo, his set in a shared folder", true, 01777, false, "", hisFiles},
+        {"under sudo, root's set in a folder anyone may write", true, 0777, false, allOf(0)},
+        {"under sudo, another user's set he may write", true, 0777, false, allOf(kNobody),
          Whose{kNobody, kNoGroup, 0666}},
         {"a login as the superuser", false, 0755, false, ""},
-        {"under sudo, the program's own files", true, 0755, true, ""},
+        {"under sudo, the program's own files in root's folder", true, 0755, true,
+         set.Paths()[0] + ": Permission denied" + forHim},
     };
     for (const Case& c : cases) {
         set.Reset('o');
         Own(set.folder, {0, 0, c.folderMode});
         if (c.files)
             for (const std::string& path : set.Paths()) Own(path, *c.files);
-        if (c.missing) fs::remove(set.folder + "/" + c.missing);
         const FolderContents before = Contents(set.folder);
         const platform::ScopedProgramFolder program(c.program ? set.folder : dir.file("program"));
+        const StateHomeAt home(c.sudo ? std::optional(state) : std::nullopt);
         const ScopedSudo sudo(c.sudo ? std::optional<uid_t>(kUser) : std::nullopt);
-        const std::string saved = set.Save('n');
+        const std::string saved = SaveTellingWrites(set, 'n');
         if (c.says.empty()) {
             EXPECT_EQ(saved, "") << c.what;
             EXPECT_EQ(set.Load(), set.Loaded('n')) << c.what;
@@ -237,7 +340,7 @@ TEST(SaveOwnership, UnderSudoASaveChangesOnlyWhatTheUserWhoRanItCould_NeedsRoot)
                 EXPECT_EQ(Text(WhoseIs(path)), Text(c.files.value_or(Whose{0, 0, 0644}))) << c.what << ": " << path;
             continue;
         }
-        EXPECT_EQ(saved, set.Paths()[0] + ": " + c.says) << c.what;
+        EXPECT_EQ(saved, c.says) << c.what;
         EXPECT_EQ(Contents(set.folder), before) << c.what;
     }
 }
@@ -252,67 +355,71 @@ struct Umask {
 // What the superuser makes is made for whom the program acts. Under sudo a
 // new set is the user's who ran it (with the folder's group where the
 // folder hands its group down, as his own file would get it), in whoever's
-// folder it stands. A file new to another user's set is that user's, with
-// his group, as the superuser's own run makes it; under sudo for someone
-// else it is refused, as his own run would be. A set whose files are not
-// one user's is saved by neither. A login as the superuser makes his own.
-// The program's own settings files new to its folder (a first start under
-// sudo) take the folder's owner and group either way; in the superuser's
-// own folder they stay his, and a file that exists keeps whose it is.
+// folder it stands; where the system will not give it him, and would leave
+// it the superuser's, it is refused, and so is a new file of a file of his
+// that could not be given him. Another user's file at a name of a set, or
+// beside a set new to a shared folder, is saved over by neither a login as
+// the superuser nor sudo. A login as the superuser makes his own. The
+// program's own settings files new to its folder are no exception, in
+// whoever's folder it is: under sudo (a first start) the user's who ran it,
+// at a login as the superuser his.
 TEST(SaveOwnership, WhatTheSuperuserMakesIsTheUsersItActsFor_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to make files in another user's folder";
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const std::string home = dir.file("home");
-    // The folder is nobody's; the user who runs sudo another.
-    constexpr uid_t kUser = 65533;
+    // The folder is nobody's; the user who runs sudo another, and a third
+    // puts his file beside theirs.
+    constexpr uid_t kUser = 65533, kOther = 65532;
     constexpr gid_t kUsersGroup = 65533;
-    const Whose folderOwner{kNobody, kNoGroup, 0};
+    const std::string state = StateFolder(dir, kUser, kUsersGroup);
     const auto bytes = Bytes("0123");
     using Made = std::vector<std::pair<std::string, Whose>>;  // in home/, with owner, group and (where not 0) mode
     struct Case {
         const char* what;
         bool sudo;
-        std::function<bool()> make;
+        std::function<std::string()> make;  // why it was refused; "" where it made its files
         Made made;
         mode_t folderMode = 0777;
         bool program = false;  // home/ is the program's folder
-        bool saves = true;
+        std::string says = "";  // "" when it saves
     };
-    const auto save = [&](std::vector<std::string> names) {
+    const auto save = [&](std::vector<std::string> names) -> std::string {
         platform::StagedFiles files;
         std::vector<std::string> paths;
         for (const std::string& name : names) paths.push_back(home + "/" + name);
         bool saved = files.Reserve(paths);
         for (const std::string& path : paths) saved = saved && files.StageHead(path, Bytes(path));
-        return saved && files.Commit();
+        saved = saved && files.Commit();
+        return saved ? "" : TextOf(files.Problem());
     };
     const auto settings = [&](bool sudo) {
         const char* what = sudo ? "settings files, under sudo" : "settings files";
+        const Whose made = sudo ? Whose{kUser, kUsersGroup, 0} : Whose{0, 0, 0};
         return std::vector<Case>{
-            {what, sudo, [&] { return !platform::ReplaceFile(home + "/Setting.ini", {}); },
-             {{"Setting.ini", folderOwner}}, 0755, true},
-            {what, sudo, [&] { return !platform::WriteFileHead(home + "/BatchFun.ini", bytes); },
-             {{"BatchFun.ini", folderOwner}}, 0755, true},
+            {what, sudo, [&] { return TextOf(platform::ReplaceFile(home + "/Setting.ini", {})); },
+             {{"Setting.ini", made}}, 0777, true},
+            {what, sudo, [&] { return TextOf(platform::WriteFileHead(home + "/BatchFun.ini", bytes)); },
+             {{"BatchFun.ini", made}}, 0777, true},
             {what, sudo,
              [&] {
                  fs::create_directory(home + "/language");
-                 Own(home + "/language", {kNobody, kNoGroup, 0755});
-                 return platform::WriteProfileString("language", "comPort", "3", home + "/language/mysetup.ini");
+                 Own(home + "/language", {kNobody, kNoGroup, 0777});
+                 return TextOf(platform::WriteProfileValue("language", "comPort", "3", home + "/language/mysetup.ini"));
              },
-             {{"language/mysetup.ini", folderOwner}}, 0755, true},
+             {{"language/mysetup.ini", made}}, 0777, true},
         };
     };
-    // Nobody's channel file, of the radio group; its data file missing.
-    const Whose channels{kNobody, kRadioGroup, 0640};
-    const auto withCompanion = [&](std::vector<std::string> names) {
+    // Another user's channel file, of the radio group; its data file missing.
+    const Whose channels{kOther, kRadioGroup, 0640};
+    const auto withCompanion = [&] {
         const std::string fre = home + "/cfg.fre";
         ::close(::creat(fre.c_str(), 0600));
         Own(fre, channels);
-        return save(std::move(names));
+        return save({"cfg.dat", "cfg.fre"});
     };
     // Nobody's data file, and another user's file at its channel file's name.
-    const Whose data{kNobody, kNoGroup, 0600}, planted{65532, 65532, 0666};
+    const Whose data{kNobody, kNoGroup, 0600}, planted{kOther, kOther, 0666};
     const auto besidePlanted = [&] {
         const std::string dat = home + "/cfg.dat", fre = home + "/cfg.fre";
         ::close(::creat(dat.c_str(), 0600));
@@ -321,27 +428,50 @@ TEST(SaveOwnership, WhatTheSuperuserMakesIsTheUsersItActsFor_NeedsRoot) {
         Own(fre, planted);
         return save({"cfg.dat", "cfg.fre"});
     };
+    // As on a file system that gives no file away: what the superuser makes
+    // stays his.
+    const auto givingNothing = [&](std::function<std::string()> make) {
+        return [make] {
+            FaultyFileSystem seam;
+            seam.NoOwners();
+            return make();
+        };
+    };
+    // A data file of the user's, and his channel file new to the set.
+    const Whose his{kUser, kUsersGroup, 0640};
+    const auto hisFile = [&] {
+        const std::string dat = home + "/new.dat";
+        ::close(::creat(dat.c_str(), 0600));
+        Own(dat, his);
+        return save({"new.dat", "new.fre"});
+    };
     std::vector<Case> cases = settings(false);
     for (Case& c : settings(true)) cases.push_back(std::move(c));
     const auto newSet = [&] { return save({"new.dat", "new.fre"}); };
     const auto both = [](const Whose& w) { return Made{{"new.dat", w}, {"new.fre", w}}; };
+    const std::string companion = "The set holds a file of another user's (cfg.fre is " + Name(kOther) + "'s)";
+    const std::string two =
+        "The set holds files of other users (cfg.dat is " + Name(kNobody) + "'s, cfg.fre is " + Name(kOther) + "'s)";
     const Case sets[] = {
         {"a new set", false, newSet, both({0, 0, 0})},
         {"a new set, under sudo", true, newSet, both({kUser, kUsersGroup, 0})},
         {"a new set, under sudo, in a folder that hands down its group", true, newSet, both({kUser, kRadioGroup, 0}),
          02777},
-        {"a set whose data file is missing beside another user's channel file", false,
-         [&] { return withCompanion({"cfg.dat", "cfg.fre"}); },
-         {{"cfg.dat", {kNobody, kNoGroup, 0644}}, {"cfg.fre", channels}}},
-        {"a set whose data file is missing, in a folder that hands down its group", false,
-         [&] { return withCompanion({"cfg.dat", "cfg.fre"}); },
-         {{"cfg.dat", {kNobody, kRadioGroup, 0644}}, {"cfg.fre", channels}}, 02777},
-        {"a set whose data file is missing beside another user's channel file, under sudo", true,
-         [&] { return withCompanion({"cfg.dat", "cfg.fre"}); }, {{"cfg.fre", channels}}, 0777, false, false},
+        {"a new set, under sudo, where what the superuser makes stays his", true, givingNothing(newSet), {}, 0777,
+         false,
+         home + "/new.dat: A file new to this set could not be made " + Name(kUser) +
+             "'s own here (it would be root's); nothing was changed"},
+        {"his set, under sudo, where what the superuser makes stays his", true, givingNothing(hisFile),
+         {{"new.dat", his}}, 0777, false,
+         NotKept(home + "/new.dat", "owner (" + Name(kUser) + ")")},
+        {"a new set beside another user's channel file in a shared folder", false, withCompanion,
+         {{"cfg.fre", channels}}, 01777, false, NotHis(home + "/cfg.dat", companion, 0)},
+        {"a new set beside another user's channel file in a shared folder, under sudo", true, withCompanion,
+         {{"cfg.fre", channels}}, 01777, false, NotHis(home + "/cfg.dat", companion, kUser)},
         {"a user's set with another user's channel file", false, besidePlanted,
-         {{"cfg.dat", data}, {"cfg.fre", planted}}, 0777, false, false},
+         {{"cfg.dat", data}, {"cfg.fre", planted}}, 0777, false, NotHis(home + "/cfg.dat", two, 0)},
         {"a user's set with another user's channel file, under sudo", true, besidePlanted,
-         {{"cfg.dat", data}, {"cfg.fre", planted}}, 0777, false, false},
+         {{"cfg.dat", data}, {"cfg.fre", planted}}, 0777, false, NotHis(home + "/cfg.dat", two, kUser)},
     };
     cases.insert(cases.end(), std::begin(sets), std::end(sets));
     const Umask mask(022);
@@ -350,30 +480,20 @@ TEST(SaveOwnership, WhatTheSuperuserMakesIsTheUsersItActsFor_NeedsRoot) {
         fs::create_directory(home);
         Own(home, {kNobody, c.folderMode & 02000 ? kRadioGroup : kNoGroup, c.folderMode});
         const platform::ScopedProgramFolder program(c.program ? home : dir.file("program"));
+        const StateHomeAt stateHome(c.sudo ? std::optional(state) : std::nullopt);
         const ScopedSudo sudo(c.sudo ? std::optional<uid_t>(kUser) : std::nullopt, kUsersGroup);
-        EXPECT_EQ(c.make(), c.saves) << c.what;
+        EXPECT_EQ(c.make(), c.says) << c.what;
         for (const auto& [name, whose] : c.made) {
             const Whose w = WhoseIs(home + "/" + name);
             EXPECT_EQ(Text(w), Text({whose.user, whose.group, whose.mode ? whose.mode : w.mode}))
                 << c.what << ": " << name;
         }
-        // Refused, it made nothing.
-        if (c.saves) continue;
-        std::vector<std::string> there, made;
-        for (const auto& e : fs::directory_iterator(home)) there.push_back(e.path().filename().string());
-        for (const auto& [name, whose] : c.made) made.push_back(name);
-        std::sort(there.begin(), there.end());
-        EXPECT_EQ(there, made) << c.what;
+        // Refused, it made nothing, and wrote nothing over.
+        if (c.says.empty()) continue;
+        FolderContents there;
+        for (const auto& [name, whose] : c.made) there[name] = "";
+        EXPECT_EQ(Contents(home), there) << c.what;
     }
-    // A file that exists stays whose it is, and the superuser's own folder
-    // gets his own files.
-    const platform::ScopedProgramFolder program(home);
-    ::close(::creat((home + "/new.dat").c_str(), 0600));
-    Own(home + "/new.dat", {kNobody, kRadioGroup, 0600});
-    ASSERT_TRUE(!platform::ReplaceFile(home + "/new.dat", bytes));
-    EXPECT_EQ(Text(WhoseIs(home + "/new.dat")), Text({kNobody, kRadioGroup, 0600}));
-    ASSERT_TRUE(!platform::ReplaceFile(dir.file("root.ini"), bytes));
-    EXPECT_EQ(WhoseIs(dir.file("root.ini")).user, 0u);
 }
 
 // A file new to a set (its channel file lost, the first test-data file) is
@@ -408,12 +528,8 @@ TEST(SaveOwnership, AFileNewToASetGetsWhatANewFileGetsInItsFolder) {
         for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
         const std::string lists = AccessListOf(set.Paths()[0]);
         fs::remove(set.folder + "/" + c.missing);
-        if (c.folderDefault) {
-            acl_t acl = ::acl_from_text(c.folderDefault);
-            const int listed = ::acl_set_file(set.folder.c_str(), ACL_TYPE_DEFAULT, acl);
-            ::acl_free(acl);
-            if (listed != 0) GTEST_SKIP() << "the file system here keeps no access control lists";
-        }
+        if (c.folderDefault && !SetAccessList(set.folder, c.folderDefault, ACL_TYPE_DEFAULT))
+            GTEST_SKIP() << "the file system here keeps no access control lists";
         const Umask mask(c.umask);
         EXPECT_EQ(set.Save('n'), "");
         for (const std::string& path : set.Paths()) {
@@ -433,6 +549,7 @@ TEST(SaveOwnership, AnOrdinaryUsersNewSetIsHisWhoeverOwnsTheFolder_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be a user in another user's folder";
     TempDir dir;
     const SetOfFiles set = SetInFolder(dir, "team");
+    const std::string state = StateFolder(dir, kNobody, kNoGroup);
     struct Case {
         mode_t folderMode;
         bool inFoldersGroup;
@@ -442,7 +559,7 @@ TEST(SaveOwnership, AnOrdinaryUsersNewSetIsHisWhoeverOwnsTheFolder_NeedsRoot) {
         ChildProcess user([&](int, ChildProcess::Parent&) -> std::string {
             const std::vector<gid_t> groups = c.inFoldersGroup ? std::vector<gid_t>{kNoGroup, kRadioGroup}
                                                                : std::vector<gid_t>{kNoGroup};
-            if (!Become(kNobody, kNoGroup, groups)) return "not the user";
+            if (!Become(kNobody, kNoGroup, state, groups)) return "not the user";
             return set.Save('n');
         });
         for (const auto& e : fs::directory_iterator(set.folder)) fs::remove(e.path());
@@ -456,17 +573,14 @@ TEST(SaveOwnership, AnOrdinaryUsersNewSetIsHisWhoeverOwnsTheFolder_NeedsRoot) {
 // A user shares his private set with one colleague through an access
 // control list, and marks it with an attribute of his own: a save keeps
 // both on every file, and lends neither to a file new to the set.
-TEST(SaveOwnership, ASaveKeepsTheFilesAccessControlListAndAttributes) {
+TEST(SaveOwnership, ASaveKeepsTheFilesAccessControlListAndAttributes_NeedsLists) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
     set.Reset('o');
     const std::string shared = "user::rw-,user:65533:rw-,group::---,mask::rw-,other::---";
     for (const std::string& path : set.Paths()) {
         ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-        acl_t acl = ::acl_from_text(shared.c_str());
-        const int listed = ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl);
-        ::acl_free(acl);
-        if (listed != 0 || ::setxattr(path.c_str(), "user.radio", "club", 4, 0) != 0)
+        if (!SetAccessList(path, shared.c_str()) || ::setxattr(path.c_str(), "user.radio", "club", 4, 0) != 0)
             GTEST_SKIP() << "the file system here keeps no access control lists or user attributes";
     }
     const std::string kept = AccessListOf(set.Paths()[0]);
@@ -481,300 +595,327 @@ TEST(SaveOwnership, ASaveKeepsTheFilesAccessControlListAndAttributes) {
     EXPECT_EQ(set.Load(), set.Loaded('n'));
 }
 
-// Copies `folder` to `to` as a backup restored or a copy to a new disk
-// keeps it: owners, permissions, access control lists, attributes and hard
-// links, under new numbers.
-bool CopyKeepingOwners(const std::string& folder, const std::string& to) {
-    fs::remove_all(to);
-    return std::system(("cp -a '" + folder + "' '" + to + "'").c_str()) == 0;
-}
-
-// The colleague, who may write the set's files through the list but cannot
-// give a new file their owner or group, saves it: each file is written over
-// in place, so it stays the owner's with its group, list and attributes, and
-// both still reach the set. Killed at any step, his save leaves the old set
-// or the new one, whose files are still the owner's; the traces he leaves
-// let the owner read them, and the owner's own next load finishes or undoes
-// his save (every change of it one the colleague could make himself),
-// whether the folder is open to anyone or shared with him by its list alone.
-// The folder copied then with its owners (new numbers for every file) is
-// finished the same way by the owner's load, and the colleague's own load
-// there undoes his save without giving him the owner's files.
-TEST(SaveOwnership, AColleagueWhoCannotGiveTheFilesAwayWritesThemOverInPlace_NeedsRootAndLists) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be two users sharing a set";
+// A disk error while a new file is given its old one's permissions (with
+// its list) or attributes is not a file system that keeps none: a save that
+// went on would put in files that no longer let in whom the old ones did,
+// and say it saved. It fails, whichever file it was, and the set stays as
+// it was, with its list and attributes.
+TEST(SaveOwnership, ASaveThatCannotGiveANewFileTheOldOnesListOrAttributesFails) {
     TempDir dir;
-    const SetOfFiles set = SetInFolder(dir, "shared");
-    constexpr uid_t kColleague = 65533;
-    const std::string shared = "user::rw-,user:65533:rw-,group::---,mask::rw-,other::---";
-    struct Folder {
-        const char* what;
-        Whose whose;
-        const char* list;  // the folder's access control list; none where null
-    };
-    const Folder folders[] = {
-        {"a folder anyone may write", {kNobody, kNoGroup, 0777}, nullptr},
-        {"a folder shared with him by its list", {kNobody, kNoGroup, 0700},
-         "user::rwx,user:65533:rwx,group::---,mask::rwx,other::---"},
-        {"a folder of a group he is not in, shared with him by its list", {kNobody, kRadioGroup, 0770},
-         "user::rwx,user:65533:rwx,group::rwx,mask::rwx,other::---"},
-    };
-    const auto setList = [](const std::string& path, const char* text) {
-        acl_t acl = ::acl_from_text(text);
-        const int listed = ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl);
-        ::acl_free(acl);
-        return listed == 0;
-    };
-    const auto share = [&](const Folder& folder) {
+    const SetOfFiles set{dir.path()};
+    // Private but for one colleague, and marked, where the file system
+    // keeps lists and attributes.
+    const auto prepare = [&] {
         set.Reset('o');
-        Own(set.folder, folder.whose);
-        if (folder.list && !setList(set.folder, folder.list)) return false;
         for (const std::string& path : set.Paths()) {
-            Own(path, {kNobody, kNoGroup, 0600});
-            if (!setList(path, shared.c_str())) return false;
-        }
-        return true;
-    };
-    if (!share(folders[0])) GTEST_SKIP() << "the file system here keeps no access control lists";
-    const std::string kept = AccessListOf(set.Paths()[0]);
-    // Copies for the owner's load and for the colleague's.
-    const SetOfFiles ownersCopy{dir.file("owners-copy")}, colleaguesCopy{dir.file("colleagues-copy")};
-    // Past 0: saves, killed after that step; 0: loads the set; -1: loads his copy.
-    ChildProcess colleague([&](int dieAfter, ChildProcess::Parent&) -> std::string {
-        if (!Become(kColleague, kColleague)) return "not the colleague";
-        if (dieAfter > 0) return SaveDyingAfter(set, dieAfter) ? "cut short" : "saved";
-        return (dieAfter < 0 ? colleaguesCopy : set).Load();
-    });
-    // 0: loads the set; 1: saves version 'c' of it, then loads it; 2: loads
-    // the owner's copy.
-    ChildProcess owner([&](int request, ChildProcess::Parent&) -> std::string {
-        if (!Become(kNobody, kNoGroup)) return "not the owner";
-        if (request == 2) return ownersCopy.Load();
-        const std::string saved = request == 1 ? set.Save('c') : "";
-        return saved.empty() ? set.Load() : saved;
-    });
-    // Whole, the owner's with what lets its users in, and no trace of the
-    // save left but its temporary files and markers.
-    const auto finished = [&](const SetOfFiles& s, const std::string& loaded) {
-        EXPECT_TRUE(loaded == s.Loaded('o') || loaded == s.Loaded('n')) << s.folder << ": " << loaded;
-        for (const auto& [name, bytes] : Contents(s.folder)) {
-            const auto kind = platform::traces::KindOf(name);
-            EXPECT_TRUE(kind != platform::traces::Kind::Journal && kind != platform::traces::Kind::Committed &&
-                        kind != platform::traces::Kind::Backup)
-                << s.folder << ": " << name << " left after the load";
-        }
-        for (const std::string& path : s.Paths()) {
-            EXPECT_EQ(Text(WhoseIs(path)), Text({kNobody, kNoGroup, WhoseIs(path).mode})) << path;
-            EXPECT_EQ(AccessListOf(path), kept) << path;
+            ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+            SetAccessList(path, "user::rw-,user:65533:rw-,group::---,mask::rw-,other::---");
+            ::setxattr(path.c_str(), "user.radio", "club", 4, 0);
         }
     };
-    for (const Folder& folder : folders)
-        for (int n = 1;; ++n) {
-            SCOPED_TRACE(std::string(folder.what) + ": the colleague's save killed after step " + std::to_string(n));
-            ASSERT_TRUE(share(folder));
-            std::vector<ino_t> now;
-            for (const std::string& path : set.Paths()) now.push_back(InodeOf(path));
-            const std::string saved = colleague.Run(n);
-            ASSERT_TRUE(CopyKeepingOwners(set.folder, ownersCopy.folder));
-            ASSERT_TRUE(CopyKeepingOwners(set.folder, colleaguesCopy.folder));
-            // The owner comes first: nothing waits for the colleague's
-            // program, and nothing of his save that changed a file stays.
-            const std::string loaded = owner.Run(0);
-            finished(set, loaded);
-            for (std::size_t i = 0; i < set.names.size(); ++i)
-                EXPECT_EQ(InodeOf(set.Paths()[i]), now[i]) << set.Paths()[i] << " replaced";
-            finished(ownersCopy, owner.Run(2));
-            EXPECT_EQ(ownersCopy.Load(), loaded) << "the copy as the folder";
-            finished(colleaguesCopy, colleague.Run(-1));
-            EXPECT_EQ(owner.Run(1), set.Loaded('c'));
-            EXPECT_EQ(colleague.Run(0), set.Loaded('c'));
-            EXPECT_TRUE(NoTemporaryFiles(set.folder));
-            if (saved == "saved") {
-                EXPECT_EQ(loaded, set.Loaded('n'));
-                break;
+    for (const std::string what : {"copy permissions", "copy attributes"}) {
+        // The step that copies it onto each new file, in the order staged.
+        std::vector<int> steps;
+        prepare();
+        {
+            FaultyFileSystem counting;
+            EXPECT_EQ(set.Save('n'), "");
+            for (const std::string& line : counting.log)
+                if (line.ends_with(": " + what)) steps.push_back(std::stoi(line));
+        }
+        ASSERT_EQ(steps.size(), set.names.size()) << what;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE(what + " failing for " + set.names[i]);
+            prepare();
+            const FolderContents before = Contents(dir);
+            std::vector<std::string> lists, attributes;
+            for (const std::string& path : set.Paths()) {
+                lists.push_back(AccessListOf(path));
+                attributes.push_back(AttributeOf(path, "user.radio"));
+            }
+            {
+                FaultyFileSystem seam;
+                seam.FailStep(steps[i], EIO);
+                EXPECT_EQ(set.Save('n'), set.Paths()[i] + ": Input/output error");
+            }
+            EXPECT_EQ(Contents(dir), before);
+            for (std::size_t f = 0; f < set.names.size(); ++f) {
+                EXPECT_EQ(AccessListOf(set.Paths()[f]), lists[f]) << set.names[f];
+                EXPECT_EQ(AttributeOf(set.Paths()[f], "user.radio"), attributes[f]) << set.names[f];
+                EXPECT_EQ(WhoseIs(set.Paths()[f]).mode & 0700, 0600u) << set.names[f];
             }
         }
+    }
 }
 
-// The colleague's save is cut short once it has written over a file, and the
-// owner then stops sharing the set with him (his entry removed, or the files
-// made private). The owner's load does not carry out what the colleague may
-// no longer do: it says so, and that the colleague's program finishes it
-// once he may again, never that he can while he cannot. Once his access is
-// back, his load finishes it, and the owner's reads the set whole.
-TEST(SaveOwnership, AColleaguesSaveCutShortAfterSharingEndsIsFinishedOnceHisAccessIsBack_NeedsRootAndLists) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be two users sharing a set";
+// Only the superuser may give a file a group its owner is not in. Where a
+// new file cannot be given the group of the user's own file (a group he
+// left, or one the superuser gave it), the file would take from that group
+// what it let them: the save is refused at that file, naming the group,
+// before any file of the set is written over, in place or by a rename.
+TEST(SaveOwnership, AUsersFileOfAGroupHeIsNotInIsNotSavedOver) {
     TempDir dir;
-    const SetOfFiles set = SetInFolder(dir, "shared");
-    constexpr uid_t kColleague = 65533;
-    const std::string him = platform::traces::UserName(kColleague);
-    const auto setList = [](const std::string& path, const std::string& text) {
-        acl_t acl = ::acl_from_text(text.c_str());
-        const int listed = ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl);
-        ::acl_free(acl);
-        return listed == 0;
-    };
-    const std::string shared = "user::rw-,user:65533:rw-,group::---,mask::rw-,other::---";
-    const auto share = [&] {
-        bool listed = true;
-        for (const std::string& path : set.Paths()) {
-            Own(path, {kNobody, kNoGroup, 0600});
-            listed = listed && setList(path, shared);
-        }
-        return listed;
-    };
-    set.Reset('o');
-    Own(set.folder, {kNobody, kNoGroup, 0700});
-    if (!setList(set.folder, "user::rwx,user:65533:rwx,group::---,mask::rwx,other::---") || !share())
-        GTEST_SKIP() << "the file system here keeps no access control lists";
-    // The step after which the colleague's save has written over its first file.
-    int written = 0;
-    {
-        ChildProcess counting([&](int, ChildProcess::Parent&) -> std::string {
-            if (!Become(kColleague, kColleague)) return "not the colleague";
+    const SetOfFiles set{dir.path()};
+    const std::string me = Name(::geteuid());
+    const std::string group = platform::traces::GroupName(FaultyFileSystem::kForeignGroup);
+    // The first file staged, and the last, once the others are staged.
+    for (const char* name : {"a.fre", "a.dat"}) {
+        SCOPED_TRACE(std::string(name) + " of a group he is not in");
+        set.Reset('o');
+        std::vector<ino_t> files;
+        for (const std::string& path : set.Paths()) files.push_back(InodeOf(path));
+        const FolderContents before = Contents(dir);
+        {
             FaultyFileSystem seam;
-            const std::string saved = set.Save('n');
-            // Its first write after it opened a.fre itself to write over it.
-            bool opened = false;
-            for (const std::string& step : seam.log) {
-                opened = opened || step.ends_with(": open " + set.folder + "/a.fre");
-                if (opened && step.ends_with(": write")) return step.substr(0, step.find(':'));
-            }
-            return "never wrote over a.fre: " + saved;
-        });
-        const std::string step = counting.Run(0);
-        written = std::atoi(step.c_str());
-        ASSERT_GT(written, 0) << step;
-    }
-    ChildProcess colleague([&](int dieAfter, ChildProcess::Parent&) -> std::string {
-        if (!Become(kColleague, kColleague)) return "not the colleague";
-        if (dieAfter > 0) return SaveDyingAfter(set, dieAfter) ? "cut short" : "saved";
-        return set.Load();
-    });
-    ChildProcess owner([&](int, ChildProcess::Parent&) -> std::string {
-        if (!Become(kNobody, kNoGroup)) return "not the owner";
-        return set.Load();
-    });
-    struct Ending {
-        const char* what;
-        std::function<void()> unshare;
-    };
-    const Ending endings[] = {
-        {"his entry removed",
-         [&] {
-             for (const std::string& path : set.Paths()) ASSERT_TRUE(setList(path, "user::rw-,group::---,other::---"));
-         }},
-        {"the files made private", [&] {
-             for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-         }},
-    };
-    for (const Ending& ending : endings) {
-        SCOPED_TRACE(ending.what);
-        set.Reset('o');
-        ASSERT_TRUE(share());
-        EXPECT_EQ(colleague.Run(written), "cut short");
-        ending.unshare();
-        const FolderContents cutShort = Contents(set.folder);
-        const std::string refused = owner.Run(0);
-        EXPECT_NE(refused.find("by " + him + " was cut short, and " + him + " may not write a.fre now: once he may, "
-                               "it is finished by his program opening the file"),
-                  std::string::npos)
-            << refused;
-        EXPECT_EQ(refused.find("only " + him + " can"), std::string::npos) << refused;
-        EXPECT_EQ(Contents(set.folder), cutShort);
-        ASSERT_TRUE(share());
-        const std::string his = colleague.Run(0);
-        EXPECT_EQ(his, set.Loaded('o'));
-        EXPECT_EQ(owner.Run(0), his);
-        EXPECT_TRUE(NoTemporaryFiles(set.folder));
+            seam.NoOwners();
+            seam.ForeignGroup(std::string("/") + name);
+            EXPECT_EQ(set.Save('n'),
+                      NotKept(dir.file(name), "group (" + group + ", which is not one of " + me + "'s)"));
+            for (const std::string& step : seam.log)
+                for (const std::string& path : set.Paths())
+                    EXPECT_FALSE(step.ends_with(" " + path)) << step;
+        }
+        EXPECT_EQ(Contents(dir), before);
+        for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(InodeOf(set.Paths()[i]), files[i]) << set.names[i];
     }
 }
 
-// A colleague saves a set whose test-data file was lost: a new file he makes
-// would be his, as he cannot give it away, and would lend the owner's set
-// his permissions; the save is refused before it writes anything, naming
-// the owner, whether the set is shared by its lists or by its group. The
-// owner's own save then makes the file his.
-TEST(SaveOwnership, AColleagueMakesNoFileNewToTheSetThatHeCannotGiveItsOwner_NeedsRoot) {
+// Another user's file at a name of a user's set (put there in a folder both
+// may write) is not his to save over, whether the user's data file stands
+// or not: it is neither written over (which would hand him the set's new
+// contents) nor replaced, lends the other files nothing, and the refusal
+// names it and whose it is, whether the user may read it or not, before
+// anything is written.
+TEST(SaveOwnership, AnotherUsersFileAtANameOfTheSetIsNotSavedOver) {
+    TempDir dir;
+    const SetOfFiles set{dir.path()};
+    const uid_t me = ::geteuid(), him = ::geteuid() + 1;
+    const std::string his = Name(him);
+    struct Case {
+        const char* what;
+        std::vector<std::string> planted;  // the names that hold his files
+        bool newSet;                       // the user's data file not there yet
+        bool readable;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"his file at the test-data file's name", {"a.ted"}, false, true,
+         "The set holds a file of another user's (a.ted is " + his + "'s)"},
+        {"his file at the test-data file's name of a new set", {"a.ted"}, true, true,
+         "The set holds a file of another user's (a.ted is " + his + "'s)"},
+        {"his file, which the user may not read", {"a.ted"}, false, false,
+         "The set holds a file of another user's (a.ted is " + his + "'s)"},
+        {"his file at the channel file's name", {"a.fre"}, false, true, "This file is " + his + "'s"},
+        {"his files at two names", {"a.fre", "a.dat"}, false, true,
+         "The set holds files of other users (a.fre is " + his + "'s, a.dat is " + his + "'s)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set.Reset('o');
+        for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        if (c.newSet) fs::remove(set.Paths()[2]);
+        // His, open to anyone, with an entry for himself where lists are kept.
+        for (const std::string& name : c.planted) {
+            ASSERT_EQ(::chmod(dir.file(name).c_str(), 0666), 0);
+            SetAccessList(dir.file(name), "user::rw-,user:65533:rw-,group::rw-,mask::rw-,other::rw-");
+        }
+        const FolderContents before = Contents(dir.path());
+        std::vector<std::string> lists;
+        std::vector<ino_t> files;
+        for (const std::string& path : set.Paths()) {
+            lists.push_back(AccessListOf(path));
+            files.push_back(InodeOf(path));
+        }
+        const auto hisFiles = [&](FaultyFileSystem& seam) {
+            for (const std::string& name : c.planted) seam.ForeignOwner("/" + name);
+            if (!c.readable) seam.Unopenable("/" + c.planted.front());
+        };
+        EXPECT_EQ(SaveTellingWrites(set, 'n', hisFiles), NotHis(set.Paths()[0], c.says, me));
+        EXPECT_EQ(Contents(dir.path()), before);
+        for (std::size_t i = 0; i < set.names.size(); ++i) {
+            EXPECT_EQ(InodeOf(set.Paths()[i]), files[i]) << set.names[i];
+            EXPECT_EQ(AccessListOf(set.Paths()[i]), lists[i]) << set.names[i];
+        }
+        for (const std::string& name : c.planted) EXPECT_EQ(WhoseIs(dir.file(name)).mode & 0777, 0666u) << name;
+    }
+}
+
+// A snapshot of the set kept as hard links shares its files: the save puts
+// a new file at each name of the set, as for any file of the user's, and
+// leaves every other name the old file.
+TEST(SaveOwnership, AFileWithOtherNamesIsReplacedLeavingItsOtherNamesAsTheyWere) {
+    TempDir dir;
+    const SetOfFiles set{dir.file("set")};
+    fs::create_directory(set.folder);
+    set.Reset('o');
+    fs::create_directory(dir.file("snap"));
+    std::vector<ino_t> files;
+    for (const std::string& name : set.names) {
+        fs::create_hard_link(set.folder + "/" + name, dir.file("snap/" + name));
+        files.push_back(InodeOf(set.folder + "/" + name));
+    }
+    const FolderContents kept = Contents(dir.file("snap"));
+    EXPECT_EQ(set.Save('n'), "");
+    EXPECT_EQ(set.Load(), set.Loaded('n'));
+    EXPECT_EQ(Contents(dir.file("snap")), kept);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(InodeOf(dir.file("snap/" + set.names[i])), files[i]) << set.names[i];
+        EXPECT_NE(InodeOf(set.Paths()[i]), files[i]) << set.names[i] << " written over in place";
+    }
+    EXPECT_TRUE(NoTemporaryFiles(set.folder));
+}
+
+// A colleague saves a set he shares with its owner, by its group or by its
+// lists: none of its files is his, so the save is refused before anything
+// is written, naming whose they are, whatever the folder lets him do (a
+// shared folder, his group's, one whose list lets him in) and whether a
+// file of the set was lost or not. Save As writes his own copy beside it.
+TEST(SaveOwnership, AColleagueSavesNoneOfTheOwnersFilesAndSaveAsWritesHisOwnCopy_NeedsRootAndLists) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be two users sharing a set";
     TempDir dir;
     const SetOfFiles set = SetInFolder(dir, "shared");
+    const SetOfFiles copy{set.folder, {"b.fre", "b.ted", "b.dat"}};
     constexpr uid_t kColleague = 65533;
+    const std::string state = StateFolder(dir, kColleague, kColleague);
+    const std::string hisFileEntry = "user::rw-,user:65533:rw-,group::---,mask::rw-,other::---";
+    const std::string hisFolderEntry = "user::rwx,user:65533:rwx,group::---,mask::rwx,other::---";
     struct Case {
         const char* what;
         Whose folder, files;
-        const char* folderList;  // none where null
-        const char* filesList;
         std::vector<gid_t> colleaguesGroups;
+        const char* lost = nullptr;  // a file of the set that is missing
+        std::optional<std::string> folderList = std::nullopt;  // none where not given
+        std::optional<std::string> filesList = std::nullopt;
     };
+    const Whose groupsFiles{kNobody, kRadioGroup, 0660}, privateFiles{kNobody, kNoGroup, 0600};
+    // Those shared by lists come last: where the file system keeps none the
+    // others have run.
     const Case cases[] = {
-        {"a set shared by its lists alone", {kNobody, kNoGroup, 0700}, {kNobody, kNoGroup, 0600},
-         "user::rwx,user:65533:rwx,group::---,mask::rwx,other::---",
-         "user::rw-,user:65533:rw-,group::---,mask::rw-,other::---", {}},
-        {"a set shared by its group, the owner's own", {kNobody, kNoGroup, 0770}, {kNobody, kNoGroup, 0660}, nullptr,
-         nullptr, {kNoGroup}},
+        {"the group's set in the group's folder", {0, kRadioGroup, 0770}, groupsFiles, {kRadioGroup}},
+        {"the group's set in a shared folder", {0, 0, 01777}, groupsFiles, {kRadioGroup}},
+        {"the group's set, its test-data file lost", {0, kRadioGroup, 0770}, groupsFiles, {kRadioGroup}, "a.ted"},
+        {"a set shared by its lists, in a folder anyone may write", {kNobody, kNoGroup, 0777}, privateFiles, {},
+         nullptr, std::nullopt, hisFileEntry},
+        {"a set and its folder shared by their lists", {kNobody, kNoGroup, 0700}, privateFiles, {}, nullptr,
+         hisFolderEntry, hisFileEntry},
     };
-    const std::string owner = platform::traces::UserName(kNobody), made = set.folder + "/a.ted";
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         set.Reset('o');
-        fs::remove(made);
+        if (c.lost) fs::remove(set.folder + "/" + c.lost);
         Own(set.folder, c.folder);
-        for (const std::string& path : {set.folder, set.folder + "/a.fre", set.folder + "/a.dat"}) {
-            if (path != set.folder) Own(path, c.files);
-            const char* text = path == set.folder ? c.folderList : c.filesList;
-            if (!text) continue;
-            acl_t acl = ::acl_from_text(text);
-            const int listed = ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl);
-            ::acl_free(acl);
-            if (listed != 0) GTEST_SKIP() << "the file system here keeps no access control lists";
+        if (c.folderList && !SetAccessList(set.folder, c.folderList->c_str()))
+            GTEST_SKIP() << "the file system here keeps no access control lists";
+        std::vector<std::string> paths, lists;
+        std::vector<Whose> whose;
+        std::vector<ino_t> files;
+        for (const std::string& path : set.Paths()) {
+            if (!fs::exists(path)) continue;
+            Own(path, c.files);
+            if (c.filesList && !SetAccessList(path, c.filesList->c_str()))
+                GTEST_SKIP() << "the file system here keeps no access control lists";
+            paths.push_back(path);
+            lists.push_back(AccessListOf(path));
+            whose.push_back(WhoseIs(path));
+            files.push_back(InodeOf(path));
         }
         const FolderContents before = Contents(set.folder);
         ChildProcess colleague([&](int, ChildProcess::Parent&) -> std::string {
-            if (!Become(kColleague, kColleague, c.colleaguesGroups)) return "not the colleague";
-            return set.Save('n');
+            if (!Become(kColleague, kColleague, state, c.colleaguesGroups)) return "not the colleague";
+            const std::string out = SaveTellingWrites(set, 'n');
+            const std::string copied = copy.Save('n');
+            return out + "\n" + (copied.empty() ? copy.Load() : copied);
         });
-        ChildProcess theOwner([&](int, ChildProcess::Parent&) -> std::string {
-            if (!Become(kNobody, kNoGroup)) return "not the owner";
-            const std::string saved = set.Save('n');
-            return saved.empty() ? set.Load() : saved;
-        });
-        EXPECT_EQ(colleague.Run(0), made + ": The set belongs to " + owner +
-                                        ", and this save cannot make a file new to it his; only " + owner +
-                                        " can save it while this file is missing, so nothing was changed")
-            << c.what;
-        EXPECT_EQ(Contents(set.folder), before) << c.what;
-        EXPECT_EQ(theOwner.Run(0), set.Loaded('n')) << c.what;
-        EXPECT_EQ(WhoseIs(made).user, kNobody) << c.what;
+        const std::string owners = c.lost ? "a.fre is nobody's, a.dat is nobody's"
+                                          : "a.fre is nobody's, a.ted is nobody's, a.dat is nobody's";
+        EXPECT_EQ(colleague.Run(0),
+                  NotHis(set.Paths()[0], "The set holds files of other users (" + owners + ")", kColleague) + "\n" +
+                      copy.Loaded('n'));
+        FolderContents now = before;
+        for (const auto& [name, bytes] : copy.Version('n')) now[name] = bytes;
+        EXPECT_EQ(Contents(set.folder), now);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            EXPECT_EQ(Text(WhoseIs(paths[i])), Text(whose[i])) << paths[i];
+            EXPECT_EQ(AccessListOf(paths[i]), lists[i]) << paths[i];
+            EXPECT_EQ(InodeOf(paths[i]), files[i]) << paths[i];
+        }
+        for (const std::string& path : copy.Paths()) EXPECT_EQ(WhoseIs(path).user, kColleague) << path;
     }
 }
 
-// A member of a shared set's group saves it: he cannot give the files away,
-// but they keep their group, and with it the other members keep the set.
-TEST(SaveOwnership, AMemberOfTheFilesGroupLeavesThemToTheGroup) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be users of a group";
-    TempDir dir;
-    const SetOfFiles set = SetInFolder(dir, "shared");
+// Saves version 'n' of `set` on a stick, new there or over version 'o',
+// and reads it back: "" where it holds 'n' and nothing else of the save is
+// left, else what went wrong. Mounted for everyone every file shows the
+// superuser's with mode 0777; mounted for one user, every file shows his.
+std::string SaveOnStick(const SetOfFiles& set, bool forEveryone, uid_t mountedFor, bool newSet) {
     set.Reset('o');
-    Own(set.folder, {0, kRadioGroup, 0770});
-    for (const std::string& path : set.Paths()) Own(path, {kNobody, kRadioGroup, 0660});
-    const auto member = [&](uid_t user, char v) {
-        return [&set, user, v](int, ChildProcess::Parent&) -> std::string {
-            if (!Become(user, user, {kRadioGroup})) return "not that user";
-            const std::string saved = set.Save(v);
-            return saved.empty() ? set.Load() : saved;
-        };
-    };
-    ChildProcess first(member(65533, 'a')), second(member(65532, 'b'));
-    EXPECT_EQ(first.Run(0), set.Loaded('a'));
-    for (const std::string& path : set.Paths()) {
-        EXPECT_EQ(WhoseIs(path).group, kRadioGroup) << path;
-        EXPECT_EQ(WhoseIs(path).mode, 0660u) << path;
-    }
-    EXPECT_EQ(second.Run(0), set.Loaded('b'));
+    if (newSet)
+        for (const std::string& path : set.Paths()) fs::remove(path);
+    FaultyFileSystem stick;
+    if (forEveryone) stick.MountMode(0777);
+    stick.MountOwner(forEveryone ? 0 : mountedFor);
+    const std::string saved = set.Save('n');
+    if (!saved.empty()) return saved;
+    const std::string loaded = set.Load();
+    if (loaded != set.Loaded('n')) return "saved, then read " + loaded;
+    return NoTemporaryFiles(set.folder) ? "" : "saved, leaving its traces";
 }
 
-// The start-up writes the port back to a settings file unchanged; a run as
-// the superuser that writes what the file holds leaves it as it is, and one
-// that changes it leaves it its owner's.
+struct Stick {
+    const char* what;
+    bool forEveryone;
+    bool newSet;
+};
+const Stick kSticks[] = {
+    {"a new set on a stick mounted for everyone", true, true},
+    {"a set on a stick mounted for everyone", true, false},
+    {"a new set on a stick mounted for him", false, true},
+    {"a set on a stick mounted for him", false, false},
+};
+
+// A stick keeps no owners: every file on it is the user's whoever it shows
+// as its owner, the superuser (mounted for everyone) or himself (mounted
+// for him), and an ordinary user saves a set there, new or not.
+TEST(SaveOwnership, AnOrdinaryUserSavesASetOnAStickWhoeverItsFilesShow) {
+    TempDir dir;
+    const SetOfFiles set = SetInFolder(dir, "stick");
+    // Where the tests run as the superuser the ordinary user is nobody, in
+    // a process of his.
+    const bool superuser = ::geteuid() == 0;
+    std::string state;
+    if (superuser) {
+        Own(set.folder, {kNobody, kNoGroup, 0755});
+        state = StateFolder(dir, kNobody, kNoGroup);
+    }
+    ChildProcess nobody([&](int request, ChildProcess::Parent&) -> std::string {
+        if (!Become(kNobody, kNoGroup, state)) return "not the user";
+        const Stick& s = kSticks[request];
+        return SaveOnStick(set, s.forEveryone, kNobody, s.newSet);
+    });
+    for (std::size_t i = 0; i < std::size(kSticks); ++i) {
+        const Stick& s = kSticks[i];
+        const std::string saved =
+            superuser ? nobody.Run(static_cast<int>(i)) : SaveOnStick(set, s.forEveryone, ::geteuid(), s.newSet);
+        EXPECT_EQ(saved, "") << s.what;
+    }
+}
+
+// Under sudo the same: the stick's files are the user's who ran it, though
+// the superuser's run makes them and, mounted for everyone, they show the
+// superuser's.
+TEST(SaveOwnership, UnderSudoASetOnAStickIsSavedForTheUserWhoRanIt_NeedsRoot) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to run as under sudo";
+    TempDir dir;
+    const SetOfFiles set = SetInFolder(dir, "stick");
+    constexpr uid_t kUser = 65533;
+    ASSERT_EQ(::chmod(set.folder.c_str(), 0777), 0);
+    const StateHomeAt home(StateFolder(dir, kUser, kUser));
+    const ScopedSudo sudo(kUser);
+    for (const Stick& s : kSticks) EXPECT_EQ(SaveOnStick(set, s.forEveryone, kUser, s.newSet), "") << s.what;
+}
+
+// The start-up writes the port back to a settings file unchanged: a write
+// of what the file holds leaves it as it is, the very file, untouched.
 TEST(SaveOwnership, AWriteOfWhatAFileHoldsLeavesItAsItIs) {
     TempDir dir;
     const std::string ini = dir.write("mysetup.ini", "[language]\ncomPort=3\n");
@@ -785,281 +926,34 @@ TEST(SaveOwnership, AWriteOfWhatAFileHoldsLeavesItAsItIs) {
     ASSERT_EQ(::stat(ini.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
 
-    if (::geteuid() != 0) GTEST_SKIP() << "the rest needs the superuser, to write another user's file";
+// A settings file beside the program is a file like any other: a login as
+// the superuser does not write the user's, even unchanged, and under sudo
+// for him the program writes it, leaving it his with its permissions, and
+// writing nothing where it would change nothing.
+TEST(SaveOwnership, AUsersSettingsFileBesideTheProgramIsWrittenUnderSudoForHimAlone_NeedsRoot) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to write another user's file";
+    TempDir dir;
+    Own(dir.path(), {kNobody, kNoGroup, 0755});
+    const std::string ini = dir.write("mysetup.ini", "[language]\ncomPort=3\n");
     Own(ini, {kNobody, kNoGroup, 0644});
-    ASSERT_TRUE(platform::WriteProfileString("language", "comPort", "3", ini));
-    ASSERT_TRUE(platform::WriteProfileString("language", "comPort", "5", ini));
+    const ino_t file = InodeOf(ini);
+    const platform::ScopedProgramFolder program(dir.path());
+    for (const char* port : {"3", "5"})
+        EXPECT_EQ(TextOf(platform::WriteProfileValue("language", "comPort", port, ini)),
+                  NotHis(ini, "This file is nobody's", 0))
+            << port;
+    EXPECT_EQ(platform::ReadProfileValue("language", "comPort", ini), "3");
+    EXPECT_EQ(InodeOf(ini), file);
+
+    const StateHomeAt home(StateFolder(dir, kNobody, kNoGroup));
+    const ScopedSudo sudo(kNobody);
+    EXPECT_EQ(TextOf(platform::WriteProfileValue("language", "comPort", "3", ini)), "");
+    EXPECT_EQ(InodeOf(ini), file) << "replaced";
+    EXPECT_EQ(TextOf(platform::WriteProfileValue("language", "comPort", "5", ini)), "");
     EXPECT_EQ(Text(WhoseIs(ini)), Text({kNobody, kNoGroup, 0644}));
     EXPECT_EQ(platform::ReadProfileValue("language", "comPort", ini), "5");
-}
-
-// Writes refused for paths containing `part`, as for a file a user may not
-// write.
-struct NoWriteAccessTo : FaultyFileSystem {
-    explicit NoWriteAccessTo(std::string part) : part(std::move(part)) {}
-    int AccessAt(int folder, const std::string& name, int mode) override {
-        if ((mode & W_OK) && PathOf(folder, name).find(part) != std::string::npos) return errno = EACCES, -1;
-        return FaultyFileSystem::AccessAt(folder, name, mode);
-    }
-    std::string part;
-};
-
-// Owner changes are recorded, and fail as on a file system without owners.
-struct RecordedOwners : FaultyFileSystem {
-    int ChangeOwner(int fd, uid_t owner, gid_t group) override {
-        struct stat st {};
-        FaultyFileSystem::Status(fd, st);
-        asked.push_back({owner, group, st.st_ino});
-        errno = EPERM;
-        return -1;
-    }
-    struct Asked {
-        uid_t owner;
-        gid_t group;
-        ino_t file;
-    };
-    std::vector<Asked> asked;
-};
-
-// Without the superuser: each new file is asked to be given its old file's
-// owner and group, and every trace those of the file it stands for; where
-// the owner cannot be given, the group alone is asked for. A file system
-// that keeps no owners (or a user who may not give them) saves all the
-// same, with each file's mode kept, writing over in place the files whose
-// owner could not be kept; the traces, which the saver could not give the
-// set's owner, let him in by an entry of their own, and where the file
-// system keeps no lists the save is refused, naming him. A file new to the
-// set, which the saver could not make the owner's, is refused naming him,
-// and so is a file of the set the user may not write.
-TEST(SaveOwnership, EachNewFileIsGivenItsOldOwnerWhereTheFileSystemLets) {
-    TempDir dir;
-    const SetOfFiles set{dir.path()};
-    set.Reset('o');
-    ASSERT_EQ(::chmod(set.Paths()[0].c_str(), 0600), 0);
-    const uid_t theOwner = ::geteuid() + 1;
-    const std::string user = platform::traces::UserName(theOwner);
-    const ino_t channels = InodeOf(dir.file("a.fre")), data = InodeOf(dir.file("a.dat"));
-    // The set is another user's, of another group than this user's.
-    const auto theirs = [](FaultyFileSystem& seam) {
-        for (const char* part : {"/a.fre", "/a.ted", "/a.dat"}) {
-            seam.ForeignOwner(part);
-            seam.ForeignGroup(part);
-        }
-    };
-    {
-        RecordedOwners owners;
-        theirs(owners);
-        EXPECT_EQ(set.Save('n'), "");
-        EXPECT_EQ(set.Load(), set.Loaded('n'));
-        std::map<ino_t, std::vector<std::pair<uid_t, gid_t>>> byFile;
-        for (const auto& asked : owners.asked) byFile[asked.file].emplace_back(asked.owner, asked.group);
-        const std::vector<std::pair<uid_t, gid_t>> asked = {{theOwner, FaultyFileSystem::kForeignGroup},
-                                                            {static_cast<uid_t>(-1), FaultyFileSystem::kForeignGroup}};
-        // The three files' new contents, their markers, the journal and
-        // the copies of the three old files kept aside: each asked for the
-        // owner, then for the group alone.
-        EXPECT_EQ(byFile.size(), 10u);
-        for (const auto& [file, each] : byFile) EXPECT_EQ(each, asked) << "file " << file;
-    }
-    EXPECT_EQ(InodeOf(dir.file("a.fre")), channels) << "written over in place";
-    EXPECT_EQ(InodeOf(dir.file("a.dat")), data) << "written over in place";
-    EXPECT_EQ(WhoseIs(dir.file("a.fre")).mode, 0600u);
-    EXPECT_EQ(WhoseIs(dir.file("a.dat")).mode, 0644u);
-    EXPECT_EQ(AccessListOf(dir.file("a.fre")).find("user:" + user), std::string::npos) << "no entry added";
-    EXPECT_TRUE(NoTemporaryFiles(dir));
-
-    // Where the file system keeps no lists, nothing would let the owner in
-    // to the traces: the save is refused, naming him.
-    {
-        RecordedOwners noLists;
-        theirs(noLists);
-        noLists.NoAccessLists();
-        EXPECT_EQ(set.Save('c'), dir.file("a.fre") + ": Operation not supported (the set belongs to " + user +
-                                     ", whom this save cannot let into the files it makes here, so nothing was "
-                                     "changed)");
-        EXPECT_EQ(set.Load(), set.Loaded('n'));
-    }
-    EXPECT_TRUE(NoTemporaryFiles(dir));
-
-    // A file new to the set would be this user's.
-    fs::remove(dir.file("a.ted"));
-    {
-        RecordedOwners owners;
-        theirs(owners);
-        EXPECT_EQ(set.Save('c'), dir.file("a.ted") + ": The set belongs to " + user +
-                                     ", and this save cannot make a file new to it his; only " + user +
-                                     " can save it while this file is missing, so nothing was changed");
-    }
-    EXPECT_FALSE(fs::exists(dir.file("a.ted")));
-    EXPECT_TRUE(NoTemporaryFiles(dir));
-    set.TempDirWrite("a.ted", set.Version('n').at("a.ted"));
-
-    NoWriteAccessTo refusing("a.ted");
-    theirs(refusing);
-    EXPECT_EQ(set.Save('b'), dir.file("a.ted") + ": Permission denied (the file belongs to " + user + ")");
-    EXPECT_EQ(set.Load(), set.Loaded('n'));
-}
-
-// A file whose owner or group the saver cannot give a new file (another
-// user's he may write) is written over in place: killed at any step, the
-// save leaves every file the very file it was, holding the old set or the
-// new one, and the next load finishes it. A snapshot of the folder taken
-// then as hard links (a backup job's) gives the half-written file and the
-// save's traces other names: the save is undone all the same, and every
-// name of the file holds it whole again.
-TEST(SaveOwnership, ASaveWritingOverAFileInPlaceLeavesItWholeWhereverItIsCutShort) {
-    TempDir dir;
-    const SetOfFiles set{dir.path()};
-    const std::string snap = dir.file("snap");
-    for (const bool snapshot : {false, true})
-    for (const bool hardLinks : {true, false})
-        for (int n = 1;; ++n) {
-            SCOPED_TRACE("killed after step " + std::to_string(n) + (hardLinks ? "" : ", without hard links") +
-                         (snapshot ? ", then a snapshot taken" : ""));
-            fs::remove_all(snap);
-            set.Reset('o');
-            std::vector<ino_t> files;
-            for (const std::string& path : set.Paths()) files.push_back(InodeOf(path));
-            const auto theirs = [&](FaultyFileSystem& faults) {
-                faults.NoOwners();
-                faults.ForeignGroup("/a.");
-                if (!hardLinks) faults.NoHardLinks();
-            };
-            const bool cutShort = SaveDyingAfter(set, n, theirs);
-            if (snapshot) {
-                fs::create_directory(snap);
-                for (const auto& e : fs::directory_iterator(dir.path()))
-                    if (e.is_regular_file()) fs::create_hard_link(e.path(), snap + "/" + e.path().filename().string());
-            }
-            {
-                FaultyFileSystem seam;
-                seam.ForeignGroup("/a.");
-                const std::string loaded = set.Load();
-                EXPECT_TRUE(loaded == set.Loaded('o') || loaded == set.Loaded('n')) << loaded;
-                if (!cutShort) EXPECT_EQ(loaded, set.Loaded('n'));
-            }
-            if (snapshot)
-                for (const std::string& name : set.names)
-                    EXPECT_EQ(ReadWithoutWaiting(snap + "/" + name), ReadWithoutWaiting(set.folder + "/" + name)) << name;
-            EXPECT_TRUE(NoTemporaryFiles(dir));
-            for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(InodeOf(set.Paths()[i]), files[i]) << set.names[i];
-            if (!cutShort) break;
-        }
-}
-
-// Another user's file at a name of a user's set (put there in a folder both
-// may write) makes a set of two users' files, whether the user's data file
-// stands or not: it is not saved over, by a save that could give a new file
-// any owner or by one that could not. His file is neither written over in
-// place (which would hand him the set's new contents) nor replaced, lends
-// the other files nothing, and the refusal names each file and whose it is,
-// whether the saver may read his file or not.
-TEST(SaveOwnership, ASetWhoseFilesAreNotOneUsersIsNotSavedOver) {
-    TempDir dir;
-    const SetOfFiles set{dir.path()};
-    const std::string planted = dir.file("a.ted"), me = platform::traces::UserName(::geteuid()),
-                      his = platform::traces::UserName(::geteuid() + 1);
-    for (const bool newSet : {false, true})
-        for (const bool readable : {true, false}) {
-            SCOPED_TRACE(std::string(newSet ? "a new set" : "a set whose data file stands") +
-                         (readable ? "" : ", his file unreadable"));
-            set.Reset('o');
-            for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-            if (newSet) fs::remove(set.Paths()[2]);
-            // His, open to anyone, with an entry for himself where lists are kept.
-            ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
-            acl_t acl = ::acl_from_text("user::rw-,user:65533:rw-,group::rw-,mask::rw-,other::rw-");
-            ::acl_set_file(planted.c_str(), ACL_TYPE_ACCESS, acl);
-            ::acl_free(acl);
-            const FolderContents before = Contents(dir.path());
-            const std::string list = AccessListOf(planted), ownList = AccessListOf(set.Paths()[0]);
-            const ino_t hisFile = InodeOf(planted);
-            {
-                const Umask mask(022);
-                RecordedOwners seam;  // no owner can be given, as for a colleague
-                seam.ForeignOwner("/a.ted");
-                if (!readable) seam.Unopenable("/a.ted");
-                EXPECT_EQ(set.Save('n'), set.Paths()[0] + ": The files of this set belong to more than one user (a.fre is " +
-                                             me + "'s, a.ted is " + his + "'s" +
-                                             (newSet ? "" : ", a.dat is " + me + "'s") +
-                                             "), and it is not saved over; nothing was changed");
-            }
-            EXPECT_EQ(Contents(dir.path()), before);
-            EXPECT_EQ(InodeOf(planted), hisFile);
-            EXPECT_EQ(AccessListOf(planted), list);
-            EXPECT_EQ(WhoseIs(planted).mode & 0777, 0666u);
-            EXPECT_EQ(AccessListOf(set.Paths()[0]), ownList);
-            EXPECT_EQ(WhoseIs(set.Paths()[0]).mode, 0600u);
-        }
-}
-
-// Writing over a file in place changes it under every name it has: a
-// snapshot of the set kept as hard links would change with it, or a file
-// another user linked at a name of the set. A save that could only write a
-// file in place is refused while the file has other names, saying so and
-// who can save it; the owner's own save, which renames, leaves the
-// snapshot as it was.
-TEST(SaveOwnership, AFileWithOtherNamesIsNeverWrittenOverInPlace) {
-    TempDir dir;
-    const SetOfFiles set{dir.file("set")};
-    fs::create_directory(set.folder);
-    const std::string other = platform::traces::UserName(::geteuid() + 1);
-    struct Case {
-        const char* what;
-        bool foreignOwner;  // the set is another user's too, not only of another group
-        std::string only;
-    };
-    const Case cases[] = {
-        {"a set of a group this user is not in", false, "the superuser"},
-        {"a colleague's set", true, "its owner (" + other + ")"},
-    };
-    for (const Case& c : cases) {
-        set.Reset('o');
-        fs::remove_all(dir.file("snap"));
-        fs::create_directory(dir.file("snap"));
-        fs::create_hard_link(set.folder + "/a.fre", dir.file("snap/a.fre"));
-        const FolderContents kept = Contents(dir.file("snap"));
-        {
-            FaultyFileSystem seam;
-            seam.NoOwners();
-            seam.ForeignGroup("/set/a.");
-            if (c.foreignOwner) seam.ForeignOwner("/set/a.");
-            EXPECT_EQ(set.Save('n'), set.folder + "/a.fre: This file has other names (a snapshot or a link) that "
-                                                  "writing over it would change as well, and a new file cannot be "
-                                                  "given its owner and group; only " +
-                                                  c.only + " can save it")
-                << c.what;
-        }
-        EXPECT_EQ(set.Load(), set.Loaded('o')) << c.what;
-        EXPECT_EQ(Contents(dir.file("snap")), kept) << c.what;
-        EXPECT_TRUE(NoTemporaryFiles(set.folder)) << c.what;
-    }
-    // Nor once a snapshot is taken while it is saved: what the save opens to
-    // write over is looked at as it opens it.
-    {
-        set.Reset('o');
-        fs::remove_all(dir.file("snap"));
-        fs::create_directory(dir.file("snap"));
-        FaultyFileSystem seam;
-        seam.NoOwners();
-        seam.ForeignGroup("/set/a.");
-        seam.beforeStep = [&](int) {
-            if (seam.log.back().ends_with("open " + set.folder + "/a.fre") && !fs::exists(dir.file("snap/a.fre")))
-                fs::create_hard_link(set.folder + "/a.fre", dir.file("snap/a.fre"));
-        };
-        EXPECT_EQ(set.Save('n'), set.folder + "/a.fre: This file has other names (a snapshot or a link) that "
-                                              "writing over it would change as well, and a new file cannot be "
-                                              "given its owner and group; only the superuser can save it");
-        ASSERT_TRUE(fs::exists(dir.file("snap/a.fre")));
-    }
-    EXPECT_EQ(set.Load(), set.Loaded('o'));
-    EXPECT_EQ(dir.read("snap/a.fre"), set.Version('o').at("a.fre"));
-    EXPECT_TRUE(NoTemporaryFiles(set.folder));
-
-    EXPECT_EQ(set.Save('n'), "");
-    EXPECT_EQ(set.Load(), set.Loaded('n'));
-    EXPECT_EQ(dir.read("snap/a.fre"), set.Version('o').at("a.fre"));
 }
 
 }  // namespace

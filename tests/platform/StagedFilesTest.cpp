@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 #include <fcntl.h>
@@ -17,8 +19,10 @@
 
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
+#include "MarkedSaves.h"
 #include "SavedSet.h"
 #include "TempDir.h"
+#include "platform/OpenFolder.h"
 #include "platform/save/SaveMarkers.h"
 #include "platform/save/SaveRecovery.h"
 #include "platform/save/SaveTraces.h"
@@ -235,22 +239,49 @@ struct HeldTrace {
     ~HeldTrace() { ::close(fd); }
 };
 
+// A temporary file a save left is removed by the next save in its folder
+// where nobody holds it, and only where this user's program named it (the
+// name carries its mark): whatever named it without the mark may still
+// need it. That the process its name gives still runs says nothing (this
+// one does).
 TEST(StagedFiles, ATraceNobodyHoldsGoesWhateverItsProcessIdAndAHeldOneStays) {
     TempDir dir;
-    const std::string mine = ".kq-" + std::to_string(::getpid()) + "-999999.tmp";
-    const std::string liveId = ".kq-1-5.tmp";  // process 1 always runs
-    const std::string held = ".kq-1-6.tmp";
-    dir.write(mine, "half a file");
-    dir.write(liveId, "half a file");
-    dir.write(held, "being written");
+    const auto reached = platform::ReachFolder(dir.path());
+    ASSERT_TRUE(std::holds_alternative<platform::Folder>(reached));
+    const auto newName = [&] {
+        return platform::traces::NewName(std::get<platform::Folder>(reached), platform::traces::Kind::Temp).name;
+    };
+    std::string his;
     {
-        HeldTrace running(dir.file(held));
-        EXPECT_FALSE(platform::ReplaceFile(dir.file("a.dat"), Bytes("new")));
-        EXPECT_FALSE(fs::exists(dir.file(mine)));
-        EXPECT_FALSE(fs::exists(dir.file(liveId))) << "its process id says nothing";
-        EXPECT_TRUE(fs::exists(dir.file(held)));
+        TempDir hisState;
+        const ScopedStateHome other(hisState.path());
+        his = newName();
     }
-    EXPECT_TRUE(IsSaveTraceName(liveId));
+    struct Case {
+        const char* what;
+        std::string name;
+        bool goes;
+        bool held = false;
+    };
+    const Case cases[] = {
+        {"named by this user's program", newName(), true},
+        {"named by this user's program, held by a save under way", newName(), false, true},
+        {"named without a mark, by this process's id", ".kq-" + std::to_string(::getpid()) + "-999999.tmp", false},
+        {"named without a mark, by the id of a process that always runs", ".kq-1-5.tmp", false},
+        {"named by another user's program", his, false},
+    };
+    {
+        std::vector<std::unique_ptr<HeldTrace>> running;
+        for (const Case& c : cases) {
+            dir.write(c.name, "half a file");
+            if (c.held) running.push_back(std::make_unique<HeldTrace>(dir.file(c.name)));
+        }
+        EXPECT_FALSE(platform::ReplaceFile(dir.file("a.dat"), Bytes("new")));
+    }
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::exists(dir.file(c.name)), !c.goes) << c.what;
+        EXPECT_TRUE(IsSaveTraceName(c.name)) << c.what;
+    }
     EXPECT_FALSE(IsSaveTraceName("a.dat"));
 }
 
@@ -593,10 +624,6 @@ TEST(StagedFiles, WhatChangesAtTheSetsNamesWhileItIsSavedIsNamedAndChangesNothin
         bool atBackup;
         std::string says;  // after the path of a.fre or of the trace
         std::string foreign = "";
-        // The save writes over the files in place (its saver cannot give a
-        // new file their group), and the name changes once the copy of the
-        // old a.fre is kept aside, just before it is written over.
-        bool inPlace = false;
     };
     const Case cases[] = {
         {"another user's file appears where the set had none", false,
@@ -625,12 +652,6 @@ TEST(StagedFiles, WhatChangesAtTheSetsNamesWhileItIsSavedIsNamedAndChangesNothin
              ::close(fd);
          },
          true, "A file stands where the save of a.fre keeps the old file; nothing was changed, save again"},
-        {"another file takes its place before it is written over", true,
-         [](const TempDir& dir, const std::string&) {
-             dir.write("x", "his");
-             fs::rename(dir.file("x"), dir.file("a.fre"));
-         },
-         false, "A file took this file's place while it was being saved; nothing was changed", "", true},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -641,20 +662,14 @@ TEST(StagedFiles, WhatChangesAtTheSetsNamesWhileItIsSavedIsNamedAndChangesNothin
         std::optional<platform::FileProblem> problem;
         {
             FaultyFileSystem seam;
-            if (c.inPlace) {
-                seam.NoOwners();
-                seam.ForeignGroup("/a.");
-            }
             bool done = false;
             seam.beforeStep = [&](int) {
                 const std::string& step = seam.log.back();
                 const auto kind = platform::traces::KindOf(platform::traces::NameOf(step.substr(step.rfind(' ') + 1)));
-                const bool there = c.inPlace    ? step.find(": rename ") != std::string::npos &&
-                                                       kind == platform::traces::Kind::Backup
-                                   : c.atBackup ? step.find(": link " + dir.file("a.fre")) != std::string::npos &&
-                                                      kind == platform::traces::Kind::Backup
-                                                : step.find(": link ") != std::string::npos &&
-                                                      kind == platform::traces::Kind::Marker;
+                const bool there = c.atBackup ? step.find(": link " + dir.file("a.fre")) != std::string::npos &&
+                                                    kind == platform::traces::Kind::Backup
+                                              : step.find(": link ") != std::string::npos &&
+                                                    kind == platform::traces::Kind::Marker;
                 if (done || !there) return;
                 done = true;
                 trace = step.substr(step.rfind(' ') + 1);
@@ -703,6 +718,40 @@ TEST(StagedFiles, WhatChangesAtTheSetsNamesWhileItIsSavedIsNamedAndChangesNothin
               dir.file("a.fre") + ": A file took this file's place while it was being saved; nothing was changed");
     EXPECT_EQ(dir.read("a.fre"), "his");
     EXPECT_TRUE(NoTemporaryFiles(dir));
+}
+
+// The user's own file of a group he is not in: only the superuser could give
+// a new file that group, and a new file without it would shut out those the
+// group lets in. The save is refused when the file is staged, whole or by
+// its head, and leaves nothing in the folder: no file is written over in
+// place.
+TEST(StagedFiles, AFileWhoseGroupANewFileCannotBeGivenIsRefusedWhenStaged) {
+    const std::string me = platform::traces::UserName(::geteuid());
+    const std::string refused = ": A new file here cannot be given this file's group (" +
+                                platform::traces::GroupName(FaultyFileSystem::kForeignGroup) +
+                                ", which is not one of " + me + "'s), and it is not saved over; nothing was changed";
+    for (const bool head : {false, true}) {
+        SCOPED_TRACE(head ? "its head staged" : "staged whole");
+        TempDir dir;
+        dir.write("a.fre", "old channels");
+        dir.write("a.dat", "old data");
+        const FolderContents old = Contents(dir);
+        {
+            FaultyFileSystem seam;
+            seam.NoOwners();
+            seam.ForeignGroup("/a.dat");
+            platform::StagedFiles files;
+            ASSERT_TRUE(files.Stage(dir.file("a.fre"), Bytes("new channels")));
+            EXPECT_FALSE(head ? files.StageHead(dir.file("a.dat"), Bytes("new"))
+                              : files.Stage(dir.file("a.dat"), Bytes("new data")));
+            ASSERT_TRUE(files.Problem());
+            EXPECT_EQ(files.Problem()->Text(), dir.file("a.dat") + refused);
+            // Where a save under another name goes.
+            EXPECT_EQ(files.Problem()->kind, platform::FileProblem::Kind::SaveElsewhere);
+            EXPECT_EQ(WithoutTraces(Contents(dir)), old);
+        }
+        EXPECT_EQ(Contents(dir), old);
+    }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 // there; its files are closed, so their locks go as a dead process's do),
 // refuse every change in one folder, fill the disk, fail reads, refuse hard
 // links as a FAT file system does, refuse changes of permissions, keep no
-// access lists, show every file with one mode whatever it was given, as a
+// access lists, show every file with one mode and one owner whatever it was given, as a
 // FAT, exFAT or NTFS stick does, give files another owner or group, or act
 // between a look at a name and the open that follows. Every call names a
 // file by an open folder and a name; the fake tells them by the whole path
@@ -18,10 +18,12 @@
 #include <cerrno>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <new>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -79,6 +81,10 @@ public:
     void MountMode(mode_t mode, int chmodError = 0) {
         mountMode_ = mode & 07777, modeError_ = chmodError, noLists_ = true;
     }
+    // Every file and folder shows `owner` whoever made it, and a change of
+    // owner does nothing and succeeds, as a stick mounted for one user (or
+    // for everyone, as the superuser's) shows it.
+    void MountOwner(uid_t owner) { mountOwner_ = owner; }
     // Every lock fails with `error` (ENOLCK), as where the file system keeps
     // no locks.
     void NoLocks(int error = ENOLCK) { lockError_ = error; }
@@ -105,6 +111,10 @@ public:
     // Access control lists read as none and cannot be given, as on a file
     // system that keeps none.
     void NoAccessLists() { noLists_ = true; }
+    // Files and folders whose path contains `part` show an access control
+    // list with an entry that lets `user` read them, and such a folder a
+    // default list with one.
+    void ListedUser(std::string part, uid_t user) { listed_ = {std::move(part), user}; }
     void Heal() {
         failStep_ = dieAfter_ = -1;
         readOnly_.clear();
@@ -130,6 +140,7 @@ public:
     std::vector<std::string> log;  // what each step was, for failure messages
     std::vector<std::string> locked;  // what was locked, in order, by the path it was opened by
     std::vector<std::string> reads;   // each read that brought bytes, by the path its file was opened by
+    std::map<std::string, std::size_t> bytesRead;  // by the path its file was opened by
 
     int OpenAt(int folder, const std::string& name, int flags, mode_t mode) override {
         const std::string path = PathOf(folder, name);
@@ -151,8 +162,16 @@ public:
         const bool known = fd >= 0 && static_cast<std::size_t>(fd) < readPaths_.size();
         if (known && ReadFails(readPaths_[fd])) return -1;
         const ssize_t n = FileSystem::Read(fd, buffer, size);
-        if (known && n > 0) reads.push_back(readPaths_[fd]);
+        if (known && n > 0) {
+            reads.push_back(readPaths_[fd]);
+            bytesRead[readPaths_[fd]] += static_cast<std::size_t>(n);
+        }
         return n;
+    }
+    // How many bytes were read of the file at `path`, whatever opens read them.
+    std::size_t BytesReadOf(const std::string& path) const {
+        const auto read = bytesRead.find(path);
+        return read == bytesRead.end() ? 0 : read->second;
     }
     // How many reads that brought bytes were made of files whose path
     // contains `part`.
@@ -195,6 +214,7 @@ public:
     int ChangeOwner(int fd, uid_t owner, gid_t group) override {
         if (const int e = Step("chown", "")) return Failed(e);
         if (ownerError_) return Failed(ownerError_);
+        if (mountOwner_) return 0;
         return FileSystem::ChangeOwner(fd, owner, group);
     }
     int CopyPermissions(int from, int to) override {
@@ -205,20 +225,22 @@ public:
     }
     int AccessList(int fd, std::vector<platform::AccessEntry>& entries) override {
         if (noLists_) return entries.clear(), 0;
+        if (Listed(fd)) return entries = ListFor(listed_->second), 0;
         return FileSystem::AccessList(fd, entries);
     }
-    int LetUserIn(int fd, uid_t user, unsigned permissions) override {
-        if (const int e = Step("let user " + std::to_string(user) + " in", "")) return Failed(e);
-        if (noLists_) return Failed(ENOTSUP);
-        return FileSystem::LetUserIn(fd, user, permissions);
+    int DefaultAccessList(int folder, std::vector<platform::AccessEntry>& entries) override {
+        if (noLists_) return entries.clear(), 0;
+        if (Listed(folder)) return entries = ListFor(listed_->second), 0;
+        return FileSystem::DefaultAccessList(folder, entries);
+    }
+    int MakeFolderAt(int folder, const std::string& name, mode_t mode) override {
+        const std::string path = PathOf(folder, name);
+        if (const int e = Step("mkdir " + path, path)) return Failed(e);
+        return FileSystem::MakeFolderAt(folder, name, mode);
     }
     int CopyAttributes(int from, int to) override {
         if (const int e = Step("copy attributes", "")) return Failed(e);
         return FileSystem::CopyAttributes(from, to);
-    }
-    int Truncate(int fd, off_t length) override {
-        if (const int e = Step("truncate", "")) return Failed(e);
-        return FileSystem::Truncate(fd, length);
     }
     void Pause() override {
         if (onPause) onPause();
@@ -319,6 +341,7 @@ private:
     void ShowMountMode(struct stat& st) const {
         if (mountMode_ && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
             st.st_mode = (st.st_mode & S_IFMT) | *mountMode_;
+        if (mountOwner_ && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) st.st_uid = *mountOwner_;
     }
     void Disown(std::string path, struct stat& st) const {
         for (const std::string& part : foreign_)
@@ -328,6 +351,14 @@ private:
         while (path.size() > 1 && path.back() == '/') path.pop_back();
         if (S_ISDIR(st.st_mode) && std::find(sticky_.begin(), sticky_.end(), path) != sticky_.end())
             st.st_mode |= S_ISVTX;
+    }
+    bool Listed(int fd) const {
+        return listed_ && fd >= 0 && static_cast<std::size_t>(fd) < readPaths_.size() &&
+               readPaths_[fd].find(listed_->first) != std::string::npos;
+    }
+    static std::vector<platform::AccessEntry> ListFor(uid_t user) {
+        using Tag = platform::AccessEntry::Tag;
+        return {{Tag::Owner, 0, 6}, {Tag::User, user, 4}, {Tag::OwningGroup, 0, 4}, {Tag::Mask, 0, 4}, {Tag::Others, 0, 4}};
     }
     static int Opened(int fd, const std::string& path, std::vector<std::string>& paths) {
         if (fd >= 0) paths.resize(std::max<std::size_t>(paths.size(), fd + 1)), paths[fd] = path;
@@ -361,6 +392,8 @@ private:
     bool noHardLinks_ = false;
     int modeError_ = 0;
     std::optional<mode_t> mountMode_;
+    std::optional<uid_t> mountOwner_;
+    std::optional<std::pair<std::string, uid_t>> listed_;
     int lockError_ = 0;
     int ownerError_ = 0;
     bool noExclusiveRenames_ = false;

@@ -6,6 +6,7 @@
 
 #include "ScriptedFileDialogs.h"
 #include "ScriptedPrompts.h"
+#include "TempDir.h"
 #include "platform/Locale.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
     // A test acts for the account it runs as, however the suite was started:
     // one that needs sudo's user sets these itself.
     for (const char* name : {"SUDO_UID", "SUDO_GID", "SUDO_USER"}) unsetenv(name);
+    // The key that marks a save's traces is kept in a state folder of the
+    // tests' own, never in the home of whoever runs them.
+    const TempDir state;
+    setenv("XDG_STATE_HOME", state.path().c_str(), 1);
     // A question or a file dialog that no test expects fails that test
     // instead of silently taking the first button.
     ScriptedPrompts strictPrompts;

@@ -1,5 +1,6 @@
 #include "platform/save/OpenedFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/save/Ownership.h"
@@ -9,10 +10,6 @@ namespace platform {
 
 namespace {
 
-// A load reads, and a save writes over, no more than a set's records; past
-// them a save keeps what a file holds, so a change there loses nothing.
-constexpr uint64_t kHeadRead = 256 * 1024;
-
 // What the user can do instead: nothing of the set is lost.
 constexpr const char* kNothingChanged =
     ", and the set is not saved over it; nothing was changed, and Save As can write the set elsewhere";
@@ -21,27 +18,80 @@ FileProblem Changed(const std::string& named, const std::string& what) {
     return {FileProblem::Kind::Failed, named, what + kNothingChanged};
 }
 
-bool SameFile(const FileAtName& a, const FileAtName& b) {
-    return a.st.st_uid == b.st.st_uid && a.st.st_gid == b.st.st_gid && a.st.st_mode == b.st.st_mode &&
-           a.st.st_size == b.st.st_size && a.list == b.list && a.head == b.head;
+FolderAtName FolderAt(const Folder& folder) {
+    FolderAtName at;
+    struct stat st {};
+    if (!folder || !folder->Status(st)) return at;
+    at = {true, st.st_uid, st.st_gid, st.st_mode & 07777, {}, {}};
+    FileSystem& fs = Files();
+    if (fs.AccessList(folder->fd(), at.list) != 0) at.list.clear();
+    if (fs.DefaultAccessList(folder->fd(), at.defaults) != 0) at.defaults.clear();
+    return at;
+}
+
+// Its status and access control list, of the file open in `fd`.
+void Record(FileAtName& at, int fd) {
+    if (Files().Status(fd, at.st) != 0) at.st = {};
+    if (Files().AccessList(fd, at.list) != 0) at.list.clear();
+}
+
+std::string NowWhose(const struct stat& now, const struct stat& opened) {
+    return now.st_uid != opened.st_uid ? " (it is now " + traces::UserName(now.st_uid) + "'s)" : "";
 }
 
 }  // namespace
 
-FileAtName FileAt(const Place& place) {
+FileAtName FileAt(const Place& place, uint64_t head, bool whole) {
     FileAtName at = NoFileAt(place);
+    at.folder = FolderAt(place.folder);
+    at.headLength = head;
     traces::TraceFile file = traces::OpenTrace(place);
     if (file.fd < 0) {
         // Whatever else stands there is looked at, never opened.
         if (Files().StatusAt(place.At(), place.name, at.st) == 0) at.stood = FileAtName::Stood::Unknown;
         return at;
     }
-    at.st = file.st;
-    if (Files().AccessList(file.fd, at.list) != 0) at.list.clear();
-    const auto head = traces::FingerprintOfHead(file.fd, kHeadRead);
-    at.stood = head ? FileAtName::Stood::File : FileAtName::Stood::Unknown;
-    if (head) at.head = *head;
+    Record(at, file.fd);
+    traces::Fingerprint all = traces::FingerprintOfBytes({});
+    const int error = head == 0 && !whole ? 0 : traces::ReadOpenBlocks(file.fd, [&](std::span<const uint8_t> block) {
+        const auto more = std::min<uint64_t>(block.size(), head - at.head.size());
+        at.head.insert(at.head.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(more));
+        if (whole) traces::AddToFingerprint(all, block);
+        return whole || at.head.size() < head;
+    });
+    at.stood = error ? FileAtName::Stood::Unknown : FileAtName::Stood::File;
+    if (whole && !error) at.whole = all;
     file.Close();
+    return at;
+}
+
+FileBytes ReadRecorded(const Place& place, std::size_t limit, FileAtName& at) {
+    at = NoFileAt(place);
+    at.folder = FolderAt(place.folder);
+    at.headLength = limit;
+    FileBytes read = ReadFileHead(place, limit, [&](int fd) {
+        Record(at, fd);
+        at.stood = FileAtName::Stood::File;
+    });
+    if (read.ok()) {
+        at.head = read.bytes;
+    } else if (read.problem->kind != FileProblem::Kind::Missing) {
+        at.stood = FileAtName::Stood::Unknown;
+        if (!S_ISREG(at.st.st_mode)) Files().StatusAt(place.At(), place.name, at.st);
+    }
+    return read;
+}
+
+FileAtName WrittenAt(const Place& place, int fd, std::vector<uint8_t> written) {
+    FileAtName at = NoFileAt(place);
+    at.folder = FolderAt(place.folder);
+    Record(at, fd);
+    at.headLength = written.size();
+    at.head = std::move(written);
+    struct stat there {};
+    const bool put = fd >= 0 && Files().StatusAt(place.At(), place.name, there) == 0 &&
+                     traces::IdentityOf(there) == traces::IdentityOf(at.st);
+    at.stood = put ? FileAtName::Stood::File : FileAtName::Stood::Unknown;
     return at;
 }
 
@@ -51,27 +101,34 @@ FileAtName NoFileAt(const Place& place) {
     return none;
 }
 
-std::vector<FileAtName> FilesAt(std::span<const Place> places) {
-    std::vector<FileAtName> files;
-    for (const Place& place : places) files.push_back(FileAt(place));
-    return files;
-}
-
 std::optional<FileProblem> ChangedSinceOpened(const Place& place, const std::string& named, const FileAtName& opened,
                                               const FileAtName& now) {
     using Stood = FileAtName::Stood;
+    // A folder another user swapped in, or one whose permissions changed,
+    // would give a file new to the set what it lets.
+    if (opened.folder.known && now.folder.known && opened.folder != now.folder) {
+        const bool handed = now.folder.owner != opened.folder.owner;
+        return Changed(place.folder->path(),
+                       handed ? "This folder's owner has changed since the set was opened (it is now " +
+                                    traces::UserName(now.folder.owner) + "'s)"
+                              : "This folder's permissions have changed since the set was opened");
+    }
     // A name decided apart from case may be another now: what the set's
     // opening found at the name decided now is what counts.
     const Stood expected = place.name == opened.name ? opened.stood : Stood::Nothing;
     if (expected == Stood::Nothing && now.stood == Stood::Nothing) return std::nullopt;
     if (expected == Stood::File && S_ISREG(now.st.st_mode)) {
-        if (now.stood == Stood::File && SameFile(opened, now)) return std::nullopt;
+        const std::string whose = NowWhose(now.st, opened.st);
         // A file that cannot be read now may still hold what the load read.
-        const std::string what = now.stood == Stood::File ? "This file has changed since the set was opened"
-                                                          : "This file cannot be read now to tell whether it has "
-                                                            "changed since the set was opened";
-        const bool handed = now.st.st_uid != opened.st.st_uid;
-        return Changed(named, what + (handed ? " (it is now " + traces::UserName(now.st.st_uid) + "'s)" : ""));
+        if (now.stood != Stood::File)
+            return Changed(named, "This file cannot be read now to tell whether it has changed since the set was "
+                                  "opened" + whose);
+        if (now.st.st_size != opened.st.st_size || now.head != opened.head)
+            return Changed(named, "This file has changed since the set was opened" + whose);
+        if (!whose.empty()) return Changed(named, "This file's owner has changed since the set was opened" + whose);
+        if (now.st.st_gid != opened.st.st_gid || now.st.st_mode != opened.st.st_mode || now.list != opened.list)
+            return Changed(named, "This file's permissions have changed since the set was opened");
+        return std::nullopt;
     }
     if (now.stood == Stood::Nothing) return Changed(named, "This file was removed since the set was opened");
     return Changed(named, traces::WhatStandsAt(place) +

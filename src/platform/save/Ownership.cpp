@@ -1,14 +1,27 @@
 #include "platform/save/Ownership.h"
 
+#include <cerrno>
 #include <vector>
 
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include "platform/ActingUser.h"
 #include "platform/FileSystem.h"
 
 namespace platform::traces {
+
+namespace {
+
+// What a change of owner says where it may not be made, by this user or on
+// this file system.
+bool NotAllowed(int error) {
+    return error == EPERM || error == EACCES || error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP ||
+           error == ENOSYS || error == EROFS;
+}
+
+}  // namespace
 
 bool UserEntry(uid_t user, std::string& name, gid_t& group) {
     std::vector<char> buffer(16384);
@@ -20,14 +33,19 @@ bool UserEntry(uid_t user, std::string& name, gid_t& group) {
     return true;
 }
 
-void KeepOwner(int fd, const Owner& owner) {
+int KeepOwner(int fd, const Owner& owner) {
     FileSystem& fs = Files();
     struct stat st {};
-    if (fs.Status(fd, st) != 0 || OwnerOf(st) == owner) return;
+    if (fs.Status(fd, st) != 0) return errno;
+    if (OwnerOf(st) == owner) return 0;
     // The owner only where the group comes with it: a file given to its
     // owner keeps the group its owner's files have.
-    if (fs.ChangeOwner(fd, owner.user, owner.group) == 0) return;
-    if (st.st_gid != owner.group) fs.ChangeOwner(fd, static_cast<uid_t>(-1), owner.group);
+    if (fs.ChangeOwner(fd, owner.user, owner.group) == 0) return 0;
+    if (!NotAllowed(errno)) return errno;
+    if (st.st_gid != owner.group && fs.ChangeOwner(fd, static_cast<uid_t>(-1), owner.group) != 0 &&
+        !NotAllowed(errno))
+        return errno;
+    return 0;
 }
 
 std::string UserName(uid_t user) {
@@ -37,8 +55,20 @@ std::string UserName(uid_t user) {
     return "user " + std::to_string(user);
 }
 
+std::string GroupName(gid_t id) {
+    std::vector<char> buffer(16384);
+    group entry{};
+    group* found = nullptr;
+    // A group of many members does not fit the first buffer.
+    int error = 0;
+    while ((error = ::getgrgid_r(id, &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (std::size_t{1} << 24))
+        buffer.resize(buffer.size() * 4);
+    return found && found->gr_name && *found->gr_name ? found->gr_name : std::to_string(id);
+}
+
 std::string BelongsTo(uid_t owner) {
-    return owner == ::geteuid() ? "" : " (the file belongs to " + UserName(owner) + ")";
+    return owner == ActingFor().user ? "" : " (the file belongs to " + UserName(owner) + ")";
 }
 
 }  // namespace platform::traces

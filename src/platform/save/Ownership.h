@@ -1,9 +1,8 @@
 #pragma once
-// Whose a file is. A save keeps each file's owner and group: a run of the
-// program as the superuser (for the serial port) or by another member of a
-// shared set's group must not take the files from the users they belong
-// to. Who may change what is platform/save/Authority.h's to say. For the
-// file layer's own use.
+// Whose a file is. A save writes over only the files of the user the
+// program acts for (platform/ActingUser.h), and each keeps its own owner and
+// group: a run of the program as the superuser (for the serial port) must
+// not take them from the user they belong to. For the file layer's own use.
 #include <string>
 
 #include <sys/stat.h>
@@ -20,17 +19,22 @@ inline Owner OwnerOf(const struct stat& st) { return {st.st_uid, st.st_gid}; }
 
 // Gives the open file `fd` the owner `owner.user` where this process may
 // (the superuser may) and the group `owner.group` where it may (a member of
-// that group may); otherwise it keeps what it has. A file system that keeps
-// no owners (FAT, exFAT) refuses both, which is no reason to fail a save.
-void KeepOwner(int fd, const Owner& owner);
+// that group may); otherwise it keeps what it has. 0, or the error of a
+// change that failed for another reason than that it may not be made (a
+// file system that keeps no owners refuses it too, which is no reason to
+// fail a save; a disk error is).
+int KeepOwner(int fd, const Owner& owner);
 
 // The user's name and primary group from the system's list of users;
 // false when it has no entry for him.
 bool UserEntry(uid_t user, std::string& name, gid_t& group);
 // "bob", or "user 1234" where the system knows no name.
 std::string UserName(uid_t user);
-// " (the file belongs to bob)" for a file of another user's, said after the
-// system's reason so the user learns why; "" for one of his own.
+// "staff", or "1234" where the system knows no name.
+std::string GroupName(gid_t group);
+// " (the file belongs to bob)" for a file of another user's than the one
+// the program acts for, said after the system's reason so the user learns
+// why; "" for one of his own.
 std::string BelongsTo(uid_t owner);
 
 }  // namespace platform::traces

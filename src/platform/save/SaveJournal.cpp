@@ -1,16 +1,17 @@
 #include "platform/save/SaveJournal.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string_view>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/ActingUser.h"
 #include "platform/FileSystem.h"
 #include "platform/save/SaveMarkers.h"
 
@@ -26,8 +27,11 @@ namespace fsys = std::filesystem;
 // wrote it (SaveWriter.h) and the old file's owner, an entry's 6th field;
 // version 5 adds which file the old one was ("<device>:<inode>", or "-"),
 // the 7th, and how its new contents go in, the 8th: "R" a new file renamed
-// over it, "W" written over the file itself.
-constexpr std::string_view kHead = "KQSAVE 5\n";
+// over it, "W" written over the file itself. Version 6 drops the owner and
+// the how (a new file always goes in by a rename) and ends with the mark of
+// all the rest (SaveTraces.h, AppendMark): only it is ever carried out.
+constexpr std::string_view kHead = "KQSAVE 6\n";
+constexpr std::string_view kHowHead = "KQSAVE 5\n";
 constexpr std::string_view kOwnerHead = "KQSAVE 4\n";
 constexpr std::string_view kFingerprintHead = "KQSAVE 3\n";
 constexpr std::string_view kRelativeHead = "KQSAVE 2\n";
@@ -36,8 +40,9 @@ constexpr std::string_view kWriter = "W";
 constexpr std::string_view kEnd = "END\n";
 constexpr std::string_view kRenamed = "R";
 constexpr std::string_view kWrittenOver = "W";
-static_assert(kHead.size() == kOwnerHead.size() && kHead.size() == kFingerprintHead.size() &&
-              kHead.size() == kRelativeHead.size() && kHead.size() == kAbsoluteHead.size());
+static_assert(kHead.size() == kHowHead.size() && kHead.size() == kOwnerHead.size() &&
+              kHead.size() == kFingerprintHead.size() && kHead.size() == kRelativeHead.size() &&
+              kHead.size() == kAbsoluteHead.size());
 
 // What stands at an entry's file, as the journal's fingerprints tell it.
 enum class Holding { Nothing, Old, Fresh, Other, Unknown };
@@ -61,31 +66,6 @@ Holding WhatHolds(const JournalEntry& e, const TraceFile& now, std::optional<Fil
     return *print == e.fresh ? Holding::Fresh : Holding::Other;
 }
 
-// Whether the file open in `over` holds at each place the byte the old
-// contents (its backup) or the new ones (its temporary file) hold there, and
-// nothing past the longer of them: a write of one over the other cut short,
-// whichever of its blocks reached the disk. A copy of the folder keeps that
-// as well as the very file does.
-bool HalfWritten(const JournalEntry& e, int over) {
-    TraceFile old = OpenTrace(e.Backup()), fresh = OpenTrace(e.Temp());
-    std::vector<std::vector<uint8_t>> files;
-    for (const int fd : {over, old.fd, fresh.fd}) {
-        auto bytes = fd >= 0 && ::lseek(fd, 0, SEEK_SET) == 0 ? ReadOpen(fd, std::max(e.old->size, e.fresh->size))
-                                                               : std::nullopt;
-        if (bytes) files.push_back(std::move(*bytes));
-    }
-    old.Close();
-    fresh.Close();
-    if (files.size() < 3 || FingerprintOfBytes(files[1]) != *e.old || FingerprintOfBytes(files[2]) != *e.fresh)
-        return false;
-    const auto holds = [&](std::size_t file, std::size_t i) {
-        return i < files[file].size() && files[file][i] == files[0][i];
-    };
-    for (std::size_t i = 0; i < files[0].size(); ++i)
-        if (!holds(1, i) && !holds(2, i)) return false;
-    return true;
-}
-
 // What a roll-back does with an entry's file.
 enum class Step { Keep, PutBack, Remove, Unknown };
 
@@ -93,49 +73,37 @@ enum class Step { Keep, PutBack, Remove, Unknown };
 // fingerprints decide: a temporary file found at its name proves nothing
 // (anyone who may write the folder can put one there), and a file that
 // holds neither the old nor the new contents came from a later save, or
-// from no save, and stays; unless the save was writing its new contents
-// over the file itself, which a kill leaves half old, half new. Such a file
-// gone is not put back: its backup is a copy of the saver's. A journal of
-// an earlier version has no fingerprints and can tell only from its traces:
-// a temporary file still there was never renamed over its file, and a file
-// it cannot tell for its own stays.
+// from no save, and stays.
 Step RollBackStep(const JournalEntry& e, const TraceFile& now, std::optional<FileProblem>& problem) {
-    if (!e.fresh) return Exists(e.Temp()) || !e.hadOld ? Step::Keep : Step::PutBack;
+    if (!e.fresh) return Step::Unknown;
     switch (WhatHolds(e, now, problem)) {
-        case Holding::Old: return Step::Keep;
+        case Holding::Old:
+        case Holding::Other: return Step::Keep;
         case Holding::Fresh: return e.hadOld ? Step::PutBack : Step::Remove;
-        case Holding::Nothing: return e.hadOld && !e.inPlace ? Step::PutBack : Step::Keep;
-        case Holding::Other: return e.inPlace && now.fd >= 0 && HalfWritten(e, now.fd) ? Step::PutBack : Step::Keep;
+        case Holding::Nothing: return e.hadOld ? Step::PutBack : Step::Keep;
         case Holding::Unknown: break;
     }
+    if (!problem) problem = ProblemOf(e.target, EIO);
     return Step::Unknown;
 }
 
-// Whether the backup open in `backup` holds the entry's old contents. An
-// earlier version's journal has no fingerprint: there, a file of the
-// journal's owner.
-bool HoldsOld(const JournalEntry& e, const TraceFile& backup, uid_t owner) {
-    if (!e.fresh) return backup.OwnedBy(owner);
-    return e.old && Holds(backup.fd, backup.st, *e.old);
-}
+// Whether the backup open in `backup` holds the entry's old contents.
+bool HoldsOld(const JournalEntry& e, const TraceFile& backup) { return e.old && Holds(backup.fd, backup.st, *e.old); }
 
 // Whether the backup open in `backup` is what the save kept of the old
-// file: the old file itself, whatever other names it has (the user's own
-// links, a snapshot of the folder); else a file no other name shares, as a
-// copy is: another file linked there would go on being that file too once
-// put in the old one's place. Where the new contents were written over the
-// old file, the backup is a copy of the journal's owner's that is only
-// read, never put in place: a snapshot taken since may have given it other
-// names.
-bool IsKeptOld(const JournalEntry& e, const TraceFile& backup, uid_t owner) {
-    if (e.inPlace) return backup.OwnedBy(owner);
-    return (e.oldFile && IdentityOf(backup.st) == *e.oldFile) || backup.OneName();
+// file, and the user's own: the old file itself, whatever other names it
+// has (the user's own links, a snapshot of the folder); else a file no
+// other name shares, as a copy is: another file linked there would go on
+// being that file too once put in the old one's place.
+bool IsKeptOld(const JournalEntry& e, const TraceFile& backup) {
+    return UsersOwn(backup.st, backup.folder) &&
+           ((e.oldFile && IdentityOf(backup.st) == *e.oldFile) || backup.OneName());
 }
 
 // The entry's backup, open, when it is what the save kept of the old file
 // and holds the old contents; else not open, and `why` says what stands
 // there instead.
-TraceFile OldContents(const JournalEntry& e, uid_t owner, std::string& why) {
+TraceFile OldContents(const JournalEntry& e, std::string& why) {
     TraceFile b = OpenTrace(e.Backup());
     const std::string backup = "its backup " + NameOf(e.backup);
     if (!b.odd.empty()) {
@@ -144,24 +112,14 @@ TraceFile OldContents(const JournalEntry& e, uid_t owner, std::string& why) {
         why = "its old contents are missing";
     } else if (b.fd < 0) {
         why = backup + " cannot be read: " + ProblemOf(e.backup, b.error).reason;
-    } else if (!IsKeptOld(e, b, owner)) {
-        why = backup + " is a file with another name as well, not its old contents";
+    } else if (!IsKeptOld(e, b)) {
+        why = backup + " is another user's file, or a file with another name as well, not its old contents";
         b.Close();
-    } else if (!HoldsOld(e, b, owner)) {
+    } else if (!HoldsOld(e, b)) {
         why = backup + " does not hold its old contents";
         b.Close();
     }
     return b;
-}
-
-// Writes the old contents open in `backup` back over the file open in
-// `over`, which stays the file it was (its owner, group, permissions and
-// attributes); 0, or the system's error.
-int WriteBack(int over, const TraceFile& backup) {
-    int error = ::lseek(backup.fd, 0, SEEK_SET) != 0 || ::lseek(over, 0, SEEK_SET) != 0 ? errno : 0;
-    if (!error) error = CopyOver(backup.fd, over);
-    if (!error && Files().Sync(over) != 0) error = errno;
-    return error;
 }
 
 // A name the file layer gives the files it saves: no trace's, and no name
@@ -189,18 +147,17 @@ int Remove(const Place& place) {
 }
 
 // Removes an entry's trace of `kind` (its temporary file or its backup)
-// where the journal's save could have written what stands at its name: a
-// temporary file of the journal's owner that nobody holds, a backup that
-// holds the old contents. Anything else there is not this save's and stays.
-// The save itself made its temporary files and removes them without a look;
-// a backup's name may hold whatever kept the save from making it.
+// where it is what the journal's save left: a temporary file nobody holds,
+// a backup that holds the old contents. Anything else there is not this
+// save's and stays. The save itself made its temporary files and removes
+// them without a look; a backup's name may hold whatever kept the save from
+// making it.
 int RemoveLeftover(const JournalEntry& e, Kind kind, const Carrier& carrier) {
     const Place place = kind == Kind::Temp ? e.Temp() : e.Backup();
     if (kind == Kind::Temp && carrier.by == CarriedOutBy::ItsSave) return Remove(place);
     TraceFile found = kind == Kind::Temp ? LockIfAbandoned(place, NoLocks::Take) : OpenTrace(place);
-    const bool ours =
-        kind == Kind::Temp ? found.OwnedBy(carrier.owner) : found.fd >= 0 && HoldsOld(e, found, carrier.owner);
-    const int error = ours ? Remove(place) : 0;
+    const bool its = found.fd >= 0 && (kind == Kind::Temp || HoldsOld(e, found));
+    const int error = its ? Remove(place) : 0;
     found.Close();
     return error;
 }
@@ -247,6 +204,25 @@ std::string_view AsText(std::span<const uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// "bob's file", as a message says whose a journal is.
+std::string WhoseFile(const JournalFile& j) { return UserName(j.st.st_uid) + "'s file"; }
+
+// Why a journal does not carry this user's mark, as a message says it.
+std::string WhyUnmarked(const JournalFile& j) {
+    const std::string user = UserName(ActingFor().user);
+    switch (j.unmarked) {
+        case Unmarked::EarlierVersion: return "was written by an earlier version of this program, which marked nothing";
+        case Unmarked::NoKey: {
+            const auto why = KeyProblem();
+            return "carries no mark, since the program that wrote it could not keep its key" +
+                   (why ? " (" + why->Text() + ")" : std::string());
+        }
+        case Unmarked::OtherKey:
+        case Unmarked::None: break;
+    }
+    return "does not carry the mark of " + user + "'s program here";
+}
+
 }  // namespace
 
 std::vector<uint8_t> EncodeJournal(const std::vector<JournalEntry>& entries, const std::string& folder,
@@ -260,27 +236,34 @@ std::vector<uint8_t> EncodeJournal(const std::vector<JournalEntry>& entries, con
         for (const std::string* s : {&e.target, &e.temp, &e.backup})
             AppendField(text, fsys::path(*s).lexically_relative(folder).string());
         for (const auto* f : {&e.old, &e.fresh}) AppendField(text, *f ? (*f)->Text() : "-");
-        AppendField(text, e.oldOwner ? std::to_string(*e.oldOwner) : "-");
         AppendField(text, e.oldFile ? std::to_string(e.oldFile->device) + ":" + std::to_string(e.oldFile->inode) : "-");
-        AppendField(text, e.inPlace ? kWrittenOver : kRenamed);
         text += "\n";
     }
     text += kEnd;
+    AppendMark(text);
     return {text.begin(), text.end()};
 }
 
 std::optional<JournalRecord> DecodeJournal(std::span<const uint8_t> bytes, const std::string& folder) {
     std::string_view t = AsText(bytes);
     const std::string_view head = t.substr(0, kHead.size());
-    if (head != kHead && head != kOwnerHead && head != kFingerprintHead && head != kRelativeHead &&
-        head != kAbsoluteHead)
-        return std::nullopt;
-    const bool withFingerprints = head == kHead || head == kOwnerHead || head == kFingerprintHead;
-    const bool withOwners = head == kHead || head == kOwnerHead;
-    const bool withHow = head == kHead;
-    t.remove_prefix(kHead.size());
+    const std::array heads{kHead, kHowHead, kOwnerHead, kFingerprintHead, kRelativeHead, kAbsoluteHead};
+    const auto version = std::find(heads.begin(), heads.end(), head);
+    if (version == heads.end()) return std::nullopt;
+    // Counted from the latest: 0 is this version.
+    const auto age = version - heads.begin();
     JournalRecord record;
-    if (withOwners) {
+    record.unmarked = Unmarked::EarlierVersion;
+    if (age == 0) {
+        const auto marked = SplitMark(t);
+        if (!marked) return std::nullopt;
+        t = marked->text;
+        record.unmarked = marked->mark == "-" ? Unmarked::NoKey : marked->Marked() ? Unmarked::None : Unmarked::OtherKey;
+    }
+    const bool withFingerprints = age <= 3, withWriter = age <= 2, withOwner = age == 1 || age == 2;
+    const bool withIdentity = age <= 1, withHow = age == 1;
+    t.remove_prefix(kHead.size());
+    if (withWriter) {
         if (!t.starts_with(kWriter)) return std::nullopt;
         t.remove_prefix(kWriter.size());
         record.writer = TakeWriter(t);
@@ -306,28 +289,21 @@ std::optional<JournalRecord> DecodeJournal(std::span<const uint8_t> bytes, const
                 *f = Fingerprint::Parse(*field);
                 if (!*f) return std::nullopt;
             }
-        if (withOwners) {
-            const auto field = TakeField(t);
-            if (!field) return std::nullopt;
-            if (*field != "-") {
-                uid_t owner = 0;
-                const auto [p, ec] = std::from_chars(field->data(), field->data() + field->size(), owner);
-                if (ec != std::errc() || p != field->data() + field->size()) return std::nullopt;
-                e.oldOwner = owner;
-            }
-        }
-        if (withHow) {
+        // The old file's owner, which no version since reads.
+        if (withOwner && !TakeField(t)) return std::nullopt;
+        if (withIdentity) {
             const auto identity = TakeField(t);
             if (!identity) return std::nullopt;
             if (*identity != "-") {
                 e.oldFile = ParseIdentity(*identity);
                 if (!e.oldFile) return std::nullopt;
             }
+        }
+        // How the new contents went in, which only an earlier version said.
+        if (withHow) {
             const auto how = TakeField(t);
-            if (!how || (*how != kRenamed && *how != kWrittenOver)) return std::nullopt;
-            e.inPlace = *how == kWrittenOver;
-            // Only over a file that was there, whose copy the save kept.
-            if (e.inPlace && !e.hadOld) return std::nullopt;
+            if (!how || (*how != kRenamed && *how != kWrittenOver) || (*how == kWrittenOver && !e.hadOld))
+                return std::nullopt;
         }
         // This version's save records what every new file holds, and what
         // every old one held.
@@ -351,8 +327,6 @@ void BindTo(std::vector<JournalEntry>& entries, std::span<const Place> files) {
         for (const Place& file : files)
             if (!e.folder && file.Path() == e.target) e.folder = file.folder;
 }
-
-bool JournalFile::Own() const { return st.st_uid == ::geteuid(); }
 
 bool JournalFile::Names(const std::string& target) const {
     return entries && std::any_of(entries->begin(), entries->end(),
@@ -384,10 +358,6 @@ void JournalReads::Keep(const JournalFile& journal) {
 std::optional<JournalFile> ReadJournalFile(const Place& place, JournalReads* reads) {
     TraceFile file = OpenTrace(place);
     if (!file.odd.empty() || (file.fd < 0 && file.error == ENOENT)) return std::nullopt;
-    if (file.fd >= 0 && !file.Written()) {
-        file.Close();
-        return std::nullopt;
-    }
     const std::string path = place.Path();
     if (const JournalFile* known = file.fd >= 0 && reads ? reads->Find(file.st, place) : nullptr) {
         JournalFile j = *known;
@@ -408,6 +378,7 @@ std::optional<JournalFile> ReadJournalFile(const Place& place, JournalReads* rea
         if (auto record = DecodeJournal(*bytes, FolderOf(path))) {
             j.entries = std::move(record->entries);
             j.writer = std::move(record->writer);
+            j.unmarked = record->unmarked;
             // Its own folder's files are reached through the folder it
             // was read from; any other only through a set that resolves
             // to it.
@@ -444,9 +415,26 @@ FileProblem Unfinished(const std::string& path, const std::string& journal, cons
             what + " could not be finished (" + why + "); " + NameOf(journal) + " keeps its record"};
 }
 
+FileProblem LeftAlone(const std::string& path, const std::string& set, const JournalFile& journal) {
+    const std::string where = journal.writer ? " on " + MachineOf(*journal.writer) : "";
+    // A record its own program could not mark is no program's to finish.
+    const std::string who = journal.unmarked == Unmarked::NoKey
+                                ? "; no program can tell it for its own, so it is left as it was and nothing was changed"
+                                : "; only the program that wrote it" + where + " can finish it, and nothing was changed";
+    return {FileProblem::Kind::Failed, path,
+            "A save of " + set + " was cut short, and its record " + NameOf(journal.path) + " (" + WhoseFile(journal) +
+                ") " + WhyUnmarked(journal) + who};
+}
+
+FileProblem ReadBesideIt(const std::string& path, const std::string& set, const JournalFile& journal) {
+    return {FileProblem::Kind::Failed, path,
+            "The set stands whole and was read; the record " + NameOf(journal.path) + " (" + WhoseFile(journal) +
+                ") of a save of " + set + " cut short " + WhyUnmarked(journal) + ", and it is left as it was"};
+}
+
 bool Whole(const std::vector<JournalEntry>& entries, std::span<const std::string> files) {
     return std::all_of(entries.begin(), entries.end(), [&](const JournalEntry& e) {
-        if (!files.empty() && std::find(files.begin(), files.end(), e.target) == files.end()) return true;
+        if (std::find(files.begin(), files.end(), e.target) == files.end()) return true;
         std::optional<FileProblem> unread;
         TraceFile now = OpenTrace(e.Target());
         const bool kept = RollBackStep(e, now, unread) == Step::Keep;
@@ -455,59 +443,24 @@ bool Whole(const std::vector<JournalEntry>& entries, std::span<const std::string
     });
 }
 
-std::optional<FileProblem> NotCarriedOut(const JournalFile& journal, const std::string& path, const std::string& set) {
-    if (!journal.entries) return CutShortBy(path, set, journal.st.st_uid);
-    if (journal.Own()) return std::nullopt;
-    // Each step is judged on what it acts on before any is taken: a step
-    // whose file another step of the same journal brings to its name could
-    // not be.
-    std::set<std::string> files;
-    for (const JournalEntry& e : *journal.entries)
-        if (!files.insert(e.target).second) return CutShortBy(path, set, journal.st.st_uid);
-    const Person writer = Person::Of(journal.st.st_uid), me = Person::Me();
-    // Renames and removals, in folders no shared one: both the writer and
-    // this user may make them there, judged on the folders held open. The
-    // writes over files in place are judged on each file as it is opened
-    // (RollBack).
-    std::vector<Place> names{journal.place};
-    for (const JournalEntry& e : *journal.entries)
-        for (const Place& p : {e.Target(), e.Temp(), e.Backup(), MarkerOf(e.Target())}) names.push_back(p);
-    for (const Place& p : names) {
-        struct stat folder {};
-        if (!p.folder || !p.folder->Status(folder) || (folder.st_mode & S_ISVTX) != 0 || !CouldChangeName(me, p))
-            return CutShortBy(path, set, journal.st.st_uid);
-        // Where this user may and he may not (the folder's owner stopped
-        // sharing it), it is his access that gives the set back.
-        if (!CouldChangeName(writer, p)) return NoLongerHis(path, set, journal.st.st_uid, "in " + p.folder->path());
+bool WholeEitherWay(const std::vector<JournalEntry>& entries, std::span<const std::string> files) {
+    bool before = true, after = true;
+    for (const JournalEntry& e : entries) {
+        if (std::find(files.begin(), files.end(), e.target) == files.end()) continue;
+        // A journal that does not say what its files held cannot tell.
+        if (!e.fresh || !e.folder) return false;
+        std::optional<FileProblem> unread;
+        TraceFile now = OpenTrace(e.Target());
+        const Holding holds = WhatHolds(e, now, unread);
+        now.Close();
+        before = before && holds == (e.hadOld ? Holding::Old : Holding::Nothing);
+        after = after && holds == Holding::Fresh;
     }
-    return std::nullopt;
-}
-
-FileProblem CutShortBy(const std::string& path, const std::string& set, uid_t writer) {
-    return {FileProblem::Kind::Failed, path,
-            "A save of " + set + " by " + UserName(writer) + " was cut short; " + OnlyHeCanFinish(writer)};
-}
-
-FileProblem NoLongerHis(const std::string& path, const std::string& set, uid_t writer, const std::string& what) {
-    const std::string user = UserName(writer);
-    return {FileProblem::Kind::Failed, path,
-            "A save of " + set + " by " + user + " was cut short, and " + user + " may not write " + what +
-                " now: once he may, it is finished by his program opening the file"};
-}
-
-std::string OnlyHeCanFinish(uid_t writer) {
-    return "only " + UserName(writer) + " can finish it, by opening the file in this program";
+    return before || after;
 }
 
 FileProblem MayBeUnderWay(const std::string& path, const std::string& set, const JournalFile& journal) {
     const std::string save = "A save of " + set;
-    // Another user's record is not quoted: his program is named by whose it
-    // is, and only it can finish his save.
-    if (!journal.Own())
-        return {FileProblem::Kind::Failed, path,
-                save + " by " + UserName(journal.st.st_uid) +
-                    " may still be under way, and this file system keeps no locks that would tell; once it has "
-                    "ended, " + OnlyHeCanFinish(journal.st.st_uid)};
     if (!journal.writer)
         return {FileProblem::Kind::Failed, path,
                 save + " may still be under way: this file system keeps no locks that would tell, and its record "
@@ -525,88 +478,33 @@ FileProblem MayBeUnderWay(const std::string& path, const std::string& set, const
                 "has ended, open the file " + there + " to finish the save"};
 }
 
-Carrier ItsSave(const std::vector<JournalEntry>& entries) {
-    return {CarriedOutBy::ItsSave, ::geteuid(), SetNames(entries)};
-}
+Carrier ItsSave(const std::vector<JournalEntry>& entries) { return {CarriedOutBy::ItsSave, SetNames(entries)}; }
 
 std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, const Place& journal,
                                     const Carrier& carrier) {
     // First what must change, and whether it can: nothing changes unless
-    // every old file to be put back stands, whole, under its backup name,
-    // and every file to be written over is open, judged as it was opened.
+    // every old file to be put back stands, whole, under its backup name.
     struct Change {
         const JournalEntry* entry;
         TraceFile backup;  // open: the old file, to be put back
-        TraceFile over;    // open: the file its save wrote over, to get its old contents back
     };
     std::vector<Change> changes;
-    const auto closeAll = [&] {
-        for (Change& c : changes) {
-            c.backup.Close();
-            c.over.Close();
-        }
-    };
     const auto refuse = [&](const std::string& path, const std::string& why) {
-        closeAll();
+        for (Change& c : changes) c.backup.Close();
         return Unfinished(path, journal.Path(), carrier.set, why);
-    };
-    // Another user's journal writes back only over the file at its name,
-    // where he could write it himself and its marker leads here, judged on
-    // the file as it is opened for the step; one whose every such step
-    // cannot be judged so before anything changes is his to finish.
-    const bool forItsWriter = carrier.by == CarriedOutBy::Recovery && carrier.owner != ::geteuid();
-    const Person writer = forItsWriter ? Person::Of(carrier.owner) : Person{};
-    const auto hisToWriteOver = [&](const JournalEntry& e, int over) {
-        return !forItsWriter || (MayWrite(writer, over) && LeadsTo(e.Target(), journal));
-    };
-    // He may no longer write a file he wrote over (its owner stopped sharing
-    // it), or its marker does not lead here.
-    const auto notHis = [&](const JournalEntry& e, TraceFile& over) {
-        const bool lost = over.fd >= 0 && !MayWrite(writer, over.fd);
-        over.Close();
-        closeAll();
-        return lost ? NoLongerHis(journal.Path(), carrier.set, carrier.owner, NameOf(e.target))
-                    : CutShortBy(journal.Path(), carrier.set, carrier.owner);
     };
     for (const JournalEntry& e : entries) {
         std::optional<FileProblem> unread;
-        Change change{&e, {}, {}};
-        if (e.inPlace) {
-            // Judged on the file as opened for the step, which the step then
-            // writes through; where none stands, nothing is put there, and
-            // another user's journal is refused whole. One that took the
-            // name as it was opened is not the one looked at.
-            change.over = OpenTrace(e.Target(), Opening::ToWrite);
-            if (change.over.fd < 0 && (change.over.error != ENOENT || (change.over.odd.empty() && Exists(e.Target()))))
-                return refuse(e.target, change.over.error == ENOENT ? "another file took its name as it was opened"
-                                                                    : ProblemOf(e.target, change.over.error).reason);
-            if (forItsWriter && (change.over.fd < 0 || !hisToWriteOver(e, change.over.fd)))
-                return notHis(e, change.over);
-        }
-        TraceFile now = e.inPlace ? TraceFile{} : OpenTrace(e.Target());
-        const Step step = RollBackStep(e, e.inPlace ? change.over : now, unread);
+        TraceFile now = OpenTrace(e.Target());
+        const Step step = RollBackStep(e, now, unread);
         now.Close();
-        if (step == Step::Unknown) {
-            change.over.Close();
-            return refuse(e.target, unread->reason);
-        }
-        if (step == Step::Keep) {
-            change.over.Close();
-            continue;
-        }
+        if (step == Step::Unknown) return refuse(e.target, unread->reason);
+        if (step == Step::Keep) continue;
+        Change change{&e, {}};
         if (step == Step::PutBack) {
             std::string why;
-            change.backup = OldContents(e, carrier.owner, why);
-            if (change.backup.fd < 0) {
-                change.over.Close();
-                // Another user's old file that he took away, backup and all
-                // (an earlier version's save replaced it), is left out of
-                // the set as he left it.
-                const bool goneByItsOwner = change.backup.error == ENOENT && change.backup.odd.empty() &&
-                                            e.oldOwner && *e.oldOwner != carrier.owner && !e.inPlace;
-                if (!goneByItsOwner) return refuse(e.target, why);
-                if (!Exists(e.Target())) continue;
-            }
+            change.backup = OldContents(e, why);
+            if (change.backup.fd < 0) return refuse(e.target, why);
         }
         changes.push_back(std::move(change));
     }
@@ -614,14 +512,6 @@ std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, co
     for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
         const JournalEntry& e = *it->entry;
         const Place target = e.Target(), backup = e.Backup();
-        // A file whose new contents were written over it gets its old ones
-        // written back, through the very file opened for it.
-        if (it->over.fd >= 0) {
-            if (!hisToWriteOver(e, it->over.fd)) return notHis(e, it->over);
-            if (const int error = WriteBack(it->over.fd, it->backup))
-                return refuse(e.target, ProblemOf(e.target, error).reason);
-            continue;
-        }
         // A backup that is a hard link of the file in place stays beside it
         // after the rename (both names are one file) and goes with the traces.
         const bool putBack = it->backup.fd >= 0;
@@ -633,7 +523,7 @@ std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, co
         if (putBack && !StillAt(it->backup, target))
             return refuse(e.target, "its backup " + NameOf(e.backup) + " was replaced while it was put back");
     }
-    closeAll();
+    for (Change& c : changes) c.backup.Close();
     SyncFolders(entries);
     return RemoveTraces(entries, journal, carrier);
 }

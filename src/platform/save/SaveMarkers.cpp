@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ActingUser.h"
 #include "platform/FileSystem.h"
 #include "platform/save/FolderLocks.h"
 #include "platform/save/SaveTraces.h"
@@ -21,25 +22,29 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-constexpr std::string_view kHead = "KQMARK 1\n";
+// Version 2 ends with the mark of what it says; version 1 did not.
+constexpr std::string_view kHead = "KQMARK 2\n";
+constexpr std::string_view kUnmarkedHead = "KQMARK 1\n";
 // A marker holds the name of its file and a path from its folder to the
 // journal's, which two absolute paths bound; anything longer is no marker.
-constexpr std::size_t kMarkerLimit = 4 * PATH_MAX;
+constexpr std::size_t kMarkerLimit = 4 * PATH_MAX + 256;
 // Rounds a placing may take without waiting (a marker removed or replaced
 // between two looks) once its patience is over.
 constexpr int kQuickRounds = 100;
 
-// The journal the marker open in `marker` leads to, read, when it counts for
-// the file `target` (for the file the marker names, without one): a journal
-// that names the file, or one of the marker's own folder that cannot be
-// read. A marker with another name is some other file linked there, and
-// leads nowhere.
-std::optional<JournalFile> CountingJournal(const TraceFile& marker, const Place& at, const std::string* target,
-                                           Folders& folders, JournalReads* reads) {
-    if (!marker.Written()) return std::nullopt;
-    const std::string path = at.Path();
+// What the marker open in `marker`, at `at`, holds.
+std::optional<MarkerRecord> ReadMarker(const TraceFile& marker, const Place& at) {
     const auto bytes = ReadOpen(marker.fd, kMarkerLimit);
-    const auto record = bytes ? DecodeMarker(*bytes, path) : std::nullopt;
+    return bytes ? DecodeMarker(*bytes, at.Path()) : std::nullopt;
+}
+
+// The journal the marker `record` (read at `at`) leads to, read, when it
+// counts for the file `target` (for the file the marker names, without
+// one): a journal that names the file, or one of the marker's own folder
+// that cannot be read. A marker with another name is some other file linked
+// there, and leads nowhere.
+std::optional<JournalFile> CountingJournal(const std::optional<MarkerRecord>& record, const Place& at,
+                                           const std::string* target, Folders& folders, JournalReads* reads) {
     if (!record || (target && record->target != *target)) return std::nullopt;
     // A journal beside the marker is reached through the marker's folder;
     // one elsewhere by a walk that follows only the links it may.
@@ -49,8 +54,7 @@ std::optional<JournalFile> CountingJournal(const TraceFile& marker, const Place&
         if (!std::holds_alternative<Folder>(reached)) return std::nullopt;
         home = std::get<Folder>(reached);
     }
-    const auto now = JournalNow({home, NameOf(record->journal)});
-    auto journal = now ? ReadJournalFile(*now, reads) : std::nullopt;
+    auto journal = JournalNow({home, NameOf(record->journal)}, reads);
     if (!journal) return std::nullopt;
     const bool counts = journal->entries ? journal->Names(record->target) : home == at.folder;
     if (!counts) return std::nullopt;
@@ -62,50 +66,13 @@ std::string Capitalized(std::string text) {
     return text;
 }
 
-bool InSharedFolder(const Place& place) {
-    struct stat folder {};
-    return place.folder && place.folder->Status(folder) && (folder.st_mode & S_ISVTX) != 0;
-}
-
-// What is no trace of a save (a link, a folder, a pipe) may go.
-FileProblem InTheWay(const Place& marker, const std::string& name) {
+// What is no marker of this user's program's and leads nowhere (a link, a
+// folder, a pipe, another program's file) is the user's to move away:
+// nothing of a save is lost with it.
+FileProblem InTheWay(const Place& marker, const std::string& name, const std::string& why = "") {
     return {FileProblem::Kind::Failed, marker.Path(),
-            WhatStandsAt(marker) + " stands where the save marker of " + name + " goes; remove it, then save again"};
-}
-
-// A file there that this user may not read may be the marker of a save not
-// finished, whose files only its writer's program can put right: removing
-// it would leave the set as that save left it.
-FileProblem UnreadableInTheWay(const Place& marker, const std::string& name) {
-    struct stat st {};
-    const uid_t owner = Files().StatusAt(marker.At(), marker.name, st) == 0 ? st.st_uid : ::geteuid();
-    return {FileProblem::Kind::Failed, marker.Path(),
-            WhatStandsAt(marker) + " stands where the save marker of " + name +
-                " goes, and this user may not read it; it may stand for a save of " + name +
-                " that is not finished: " + OnlyHeCanFinish(owner)};
-}
-
-// A marker this user may not open cannot tell what it stands for: it is
-// named with whose it is.
-FileProblem Unreadable(const Place& marker, int error) {
-    struct stat st {};
-    FileProblem problem = ProblemOf(marker.Path(), error);
-    if (Files().StatusAt(marker.At(), marker.name, st) == 0) problem.reason += BelongsTo(st.st_uid);
-    return problem;
-}
-
-// Another user's marker that leads to no journal: in a shared folder only
-// he or the folder's owner may remove it; elsewhere it is kept only where
-// nothing tells whether his save still runs.
-FileProblem LeftByAnotherUser(const Place& marker, const std::string& name, const TraceFile& found) {
-    const std::string user = UserName(found.st.st_uid);
-    const std::string left = "This save marker of " + name + " was left behind by a program of " + user;
-    if (InSharedFolder(marker))
-        return {FileProblem::Kind::Failed, marker.Path(),
-                left + "; only " + user + " or the folder's owner can remove it"};
-    return {FileProblem::Kind::Failed, marker.Path(),
-            left + ", and this file system keeps no locks that would tell whether that save still runs; once it has "
-                   "ended, remove the marker, then save again"};
+            WhatStandsAt(marker) + " stands where the save marker of " + name + " goes" + why +
+                "; nothing was changed: move it elsewhere, then save again"};
 }
 
 FileProblem CutShort(const Place& marker, const std::string& name, const JournalFile& journal) {
@@ -116,22 +83,23 @@ FileProblem CutShort(const Place& marker, const std::string& name, const Journal
 
 MarkerLook Look(const Place& marker, const std::string& target, Folders& folders, JournalReads* reads) {
     // Nothing there, a folder that cannot be searched (which hides the set's
-    // own files too, whose reads then say why), or anything but a file: no
-    // save of this program's stands. Nor does an empty marker, whoever's:
-    // its save died, or has yet to write it, before it wrote its journal,
-    // and so before it changed any file.
+    // own files too, whose reads then say why), anything but a file, or a
+    // file this user may not read (his program makes none): no save of this
+    // program's stands. Nor does an empty marker, whoever's: its save died,
+    // or has yet to write it, before it wrote its journal, and so before it
+    // changed any file.
     struct stat st {};
     if (Files().StatusAt(marker.At(), marker.name, st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return {};
     TraceFile found = OpenTrace(marker);
-    if (found.fd < 0) {
-        if (found.error == ENOENT || !found.odd.empty()) return {};
-        // There and private: it may hide a save.
-        return {MarkerLook::State::Unreadable, target, std::nullopt, Unreadable(marker, found.error)};
-    }
+    const int error = found.error;
+    // Any other reason it cannot be opened (a disk error) may hide a save.
+    if (found.fd < 0 && error != ENOENT && error != EACCES && error != EPERM && found.odd.empty())
+        return {MarkerLook::State::Unreadable, target, std::nullopt, ProblemOf(marker.Path(), error)};
+    if (found.fd < 0) return {};
     MarkerLook look{MarkerLook::State::None, target, std::nullopt, std::nullopt};
     if (Files().TryLockShared(found.fd) != 0 && !IsNoLockError(errno)) {
         look.state = MarkerLook::State::Running;
-    } else if (auto journal = CountingJournal(found, marker, &target, folders, reads)) {
+    } else if (auto journal = CountingJournal(ReadMarker(found, marker), marker, &target, folders, reads)) {
         look.state = MarkerLook::State::Left;
         look.journal = std::move(journal);
     }
@@ -142,10 +110,9 @@ MarkerLook Look(const Place& marker, const std::string& target, Folders& folders
 // Creates the marker at its name, exclusively, where the file system has no
 // hard links: 0 when placed (open and locked in `fd`), else the system's
 // error (EEXIST while something stands there). Its permissions and owner are
-// set before a byte goes in: an empty marker says nothing. Where the set's
-// owner cannot be let in, `shutOut` is set and the error is why.
+// set before a byte goes in: an empty marker says nothing.
 int CreateMarker(const Place& marker, std::span<const uint8_t> bytes, mode_t mode, const std::optional<Owner>& owner,
-                 const std::optional<Person>& letIn, int& fd, bool& shutOut) {
+                 int& fd) {
     FileSystem& fs = Files();
     fd = fs.OpenAt(marker.At(), marker.name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NOFOLLOW, mode);
     if (fd < 0) return errno;
@@ -157,10 +124,8 @@ int CreateMarker(const Place& marker, std::span<const uint8_t> bytes, mode_t mod
         CloseLock(fd);
         return ENOENT;
     }
-    if (owner) KeepOwner(fd, *owner);
+    int error = owner ? KeepOwner(fd, *owner) : 0;
     fs.ChangeMode(fd, mode);
-    int error = letIn ? LetIn(fd, *letIn) : 0;
-    shutOut = error != 0;
     if (error == 0) error = WriteAll(fd, bytes);
     if (error == 0 && fs.Sync(fd) != 0) error = errno;
     if (error == 0) return 0;
@@ -177,12 +142,21 @@ std::vector<uint8_t> EncodeMarker(const std::string& journal, const std::string&
     AppendField(text, fsys::path(journal).lexically_relative(folder).string());
     AppendField(text, NameOf(target));
     text += "\n";
+    AppendMark(text);
     return {text.begin(), text.end()};
 }
 
 std::optional<MarkerRecord> DecodeMarker(std::span<const uint8_t> bytes, const std::string& marker) {
     std::string_view t(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!t.starts_with(kHead)) return std::nullopt;
+    bool marked = false;
+    if (t.starts_with(kHead)) {
+        const auto split = SplitMark(t);
+        if (!split) return std::nullopt;
+        marked = split->Marked();
+        t = split->text;
+    } else if (!t.starts_with(kUnmarkedHead)) {
+        return std::nullopt;
+    }
     t.remove_prefix(kHead.size());
     const auto journal = TakeField(t);
     const auto name = journal ? TakeField(t) : std::nullopt;
@@ -192,25 +166,22 @@ std::optional<MarkerRecord> DecodeMarker(std::span<const uint8_t> bytes, const s
     if (journal->starts_with('/') || name->find('/') != std::string_view::npos) return std::nullopt;
     const fsys::path folder = FolderOf(marker);
     MarkerRecord record{(folder / std::string(*journal)).lexically_normal().string(),
-                        (folder / std::string(*name)).lexically_normal().string()};
+                        (folder / std::string(*name)).lexically_normal().string(), marked};
     if (KindOf(NameOf(record.journal)) != Kind::Journal || FolderOf(record.target) != folder ||
         MarkerOf(record.target) != marker)
         return std::nullopt;
     return record;
 }
 
-std::optional<Place> JournalNow(const Place& journal) {
-    std::optional<Place> chosen;
-    bool chosenOwn = false;
+std::optional<JournalFile> JournalNow(const Place& journal, JournalReads* reads) {
+    std::optional<JournalFile> chosen;
     for (Kind kind : {Kind::Journal, Kind::Committed}) {
         const Place name = Renamed(journal, kind);
         if (!Exists(name)) continue;
         // Another user may copy this user's journal to its other name: the
-        // copy never hides this user's own.
-        TraceFile found = OpenTrace(name);
-        const bool own = found.Own() && found.Written();
-        found.Close();
-        if (!chosen || (own && !chosenOwn)) chosen = name, chosenOwn = own;
+        // copy never hides the one this user's program wrote.
+        auto found = ReadJournalFile(name, reads);
+        if (found && (!chosen || (found->Marked() && !chosen->Marked()))) chosen = std::move(found);
     }
     return chosen;
 }
@@ -220,7 +191,7 @@ std::string WhatStandsAt(const Place& place) {
     if (Files().StatusAt(place.At(), place.name, st) != 0) return "Something";
     const std::string odd = OddFileAt(place);
     const std::string what = odd.empty() ? "a file" : odd;
-    const std::string whose = st.st_uid == ::geteuid() ? "" : " of " + UserName(st.st_uid) + "'s";
+    const std::string whose = st.st_uid == ActingFor().user ? "" : " of " + UserName(st.st_uid) + "'s";
     return Capitalized(what + whose);
 }
 
@@ -229,7 +200,7 @@ MarkerLook LookAtMarker(const Place& target, Folders& folders, JournalReads* rea
 }
 
 std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal, mode_t mode,
-                                       const std::optional<Owner>& owner, const std::optional<Person>& letIn, int& fd,
+                                       const std::optional<Owner>& owner, int& fd,
                                        std::chrono::steady_clock::time_point deadline, const std::string& forPath,
                                        Folders& folders) {
     FileSystem& fs = Files();
@@ -242,12 +213,11 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
     // Written whole, with its permissions and owner, and locked under a
     // temporary name, then given its own name by a hard link, or where the
     // file system has none by a rename that replaces nothing: a marker is
-    // never seen empty, private or the saver's where it is to be the
-    // file's owner's, even when its save dies half-way through placing it.
-    // Only a file system that has neither is given one created in place.
+    // never seen empty, private or the superuser's where it is to be the
+    // user's, even when its save dies half-way through placing it. Only a
+    // file system that has neither is given one created in place.
     std::optional<FileProblem> problem;
-    std::optional<Place> temp =
-        WriteLocked(marker.folder, {bytes, -1, readable, owner, -1, false, letIn}, fd, forPath, problem);
+    std::optional<Place> temp = WriteLocked(marker.folder, {bytes, -1, readable, owner, -1, false}, fd, forPath, problem);
     if (!temp) return problem;
     enum class Placing { Link, Rename, Create } placing = Placing::Link;
     const auto done = [&](std::optional<FileProblem> result) {
@@ -283,9 +253,7 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
                 continue;
             }
         } else {
-            bool shutOut = false;
-            error = CreateMarker(marker, bytes, readable, owner, letIn, fd, shutOut);
-            if (shutOut) return done(NotLetIn(forPath, letIn->user, error));
+            error = CreateMarker(marker, bytes, readable, owner, fd);
             if (error == ENOENT) continue;
         }
         if (error == 0) return done(std::nullopt);
@@ -300,34 +268,35 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
             if (found.error == ENOENT) continue;
             // Nothing tells what a marker this user may not open stands for.
             if (found.error == EACCES || found.error == EPERM)
-                return done(UnreadableInTheWay(marker, name));
+                return done(InTheWay(marker, name, ", and this user may not read it"));
             if (found.error != EWOULDBLOCK) return done(ProblemOf(marker.Path(), found.error));
             // A save under way holds it.
             if (!wait()) return done(SavingElsewhere(forPath));
             continue;
         }
-        const auto left = CountingJournal(found, marker, &targetPath, folders, nullptr);
+        const auto record = ReadMarker(found, marker);
+        const auto left = CountingJournal(record, marker, &targetPath, folders, nullptr);
         // With locks, the one taken says its save is gone.
         const WriterState writer = left && unlocked ? (left->writer ? StateOf(*left->writer) : WriterState::Unknown)
                                                     : WriterState::Gone;
         bool again = false;
-        if (left && writer == WriterState::Running) {
+        if (left && !left->Marked()) {
+            // Another program's save is its own to finish.
+            problem = left->entries ? LeftAlone(forPath, name, *left) : *left->unreadable;
+        } else if (left && writer == WriterState::Running) {
             again = wait();
             if (!again) problem = MayBeUnderWay(forPath, name, *left);
         } else if (left && writer == WriterState::Unknown) {
-            // The user's own record names its whole set.
-            const bool own = left->Own() && left->entries;
-            problem = MayBeUnderWay(marker.Path(), own ? SetNames(*left->entries) : name, *left);
+            problem = MayBeUnderWay(marker.Path(), SetNames(*left->entries), *left);
         } else if (left) {
             // A save that is gone, committed or not: its journal is found
             // only through its markers, so it stays until it is carried out.
-            problem = NotCarriedOut(*left, marker.Path(), name).value_or(CutShort(marker, name, *left));
-        } else if (!found.Own() && (unlocked || InSharedFolder(marker))) {
-            problem = LeftByAnotherUser(marker, name, found);
+            problem = CutShort(marker, name, *left);
+        } else if (!record || !record->marked) {
+            problem = InTheWay(marker, name, ", and it was not left by this user's program");
         }
-        // Else it leads nowhere (its save died before its journal, or its
-        // journal is gone), and its writer could remove it as this user may
-        // here: it is replaced.
+        // Else this user's program left it, and it leads nowhere (its save
+        // died before its journal, or its journal is gone): it is replaced.
         else if (fs.UnlinkAt(marker.At(), marker.name) != 0 && errno != ENOENT) {
             problem = ProblemOf(marker.Path(), errno);
         }
@@ -338,25 +307,16 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
 
 namespace {
 
-// Whether the marker open in `found` (at `target`'s marker) counts and
-// names `journal` (under either of its names) and its file.
+// Whether the marker open in `found` (at `target`'s marker) carries this
+// user's mark and names `journal` (under either of its names) and its file.
 bool Names(const TraceFile& found, const Place& target, const Place& journal) {
-    if (!found.Written()) return false;
-    const Place marker = MarkerOf(target);
-    const auto bytes = ReadOpen(found.fd, kMarkerLimit);
-    const auto record = bytes ? DecodeMarker(*bytes, marker.Path()) : std::nullopt;
-    return record && record->target == target.Path() &&
+    if (found.fd < 0) return false;
+    const auto record = ReadMarker(found, MarkerOf(target));
+    return record && record->marked && record->target == target.Path() &&
            record->journal == Renamed(journal.Path(), Kind::Journal);
 }
 
 }  // namespace
-
-bool LeadsTo(const Place& target, const Place& journal) {
-    TraceFile found = OpenTrace(MarkerOf(target));
-    const bool leads = Names(found, target, journal);
-    found.Close();
-    return leads;
-}
 
 void RemoveMarker(const Place& target, const Place& journal) {
     const Place marker = MarkerOf(target);
@@ -368,10 +328,8 @@ void RemoveMarker(const Place& target, const Place& journal) {
 bool RemoveIfStale(const Place& marker, Folders& folders) {
     // Without locks a running save's marker cannot be told from a stale one.
     TraceFile found = LockIfAbandoned(marker);
-    // One another user may have written is some other file linked there:
-    // not this program's to remove.
-    const bool removed = found.Own() && found.Written() &&
-                         !CountingJournal(found, marker, nullptr, folders, nullptr) &&
+    const auto record = found.fd >= 0 ? ReadMarker(found, marker) : std::nullopt;
+    const bool removed = record && record->marked && !CountingJournal(record, marker, nullptr, folders, nullptr) &&
                          Files().UnlinkAt(marker.At(), marker.name) == 0;
     found.Close();
     return removed;

@@ -55,23 +55,28 @@ struct FoundJournal : traces::JournalFile {
     bool Names(std::span<const std::string> files) const {
         return std::any_of(files.begin(), files.end(), [&](const std::string& f) { return JournalFile::Names(f); });
     }
-    // Whether `files` may be replaced while the journal stays: a committed
-    // save left every file new, and only a journal that cannot be read may
-    // name any file.
-    bool Blocks(std::span<const std::string> files) const { return !committed && (!entries || Names(files)); }
+    // Whether `files` are kept from a save or a load while the journal
+    // stays. A journal that cannot be read may name any file, unless it was
+    // committed, which left every file new. This user's own journal keeps
+    // only a save, or a load of a set that does not stand as a roll-back
+    // would leave it, and no longer once committed. Another program's, never
+    // carried out, keeps a save of any file it names, and a load of a set
+    // that stands neither as its save found it nor as it left it.
     bool Keeps(std::span<const std::string> files, Purpose purpose) const {
-        if (!Blocks(files)) return false;
-        return purpose == Purpose::Saving || !entries || !traces::Whole(*entries, files);
+        if (!entries) return !committed;
+        if (!Names(files)) return false;
+        if (!Marked()) return purpose == Purpose::Saving || !traces::WholeEitherWay(*entries, files);
+        return !committed && (purpose == Purpose::Saving || !traces::Whole(*entries, files));
     }
     bool IsJournal(const std::string& other) const {
         return traces::Renamed(path, Kind::Journal) == traces::Renamed(other, Kind::Journal);
     }
-    // How a message names the set and where the journal stands: another
-    // user's record is not quoted, so his set is named by the files that
-    // led to it, and his journal only where it stands beside them.
-    std::string Set() const { return Own() && entries ? traces::SetNames(*entries) : traces::SetNames(ledFrom); }
+    // How a message names the set and where the journal stands: a record
+    // another program wrote is not quoted, so its set is named by the files
+    // that led to it, and the journal only where it stands beside them.
+    std::string Set() const { return Marked() ? traces::SetNames(*entries) : traces::SetNames(ledFrom); }
     std::string Where() const {
-        if (Own() || traces::FolderOf(path) == traces::FolderOf(ledFrom.front())) return path;
+        if (Marked() || traces::FolderOf(path) == traces::FolderOf(ledFrom.front())) return path;
         return traces::MarkerOf(ledFrom.front());
     }
 };
@@ -99,17 +104,19 @@ struct Found {
 };
 
 // The traces a folder's list shows that may be left over: temporary files
-// and markers. Journals are not read from it: a journal concerns only the
-// files whose markers lead to it. A folder that cannot be listed hides
-// nothing that matters: a save of a set's file has a marker beside the file.
+// whose names carry this user's mark, and markers. Journals are not read
+// from it: a journal concerns only the files whose markers lead to it. A
+// folder that cannot be listed hides nothing that matters: a save of a
+// set's file has a marker beside the file.
 void ListTraces(const Folder& folder, Found& found) {
     std::vector<std::string> names;
     if (Files().ListFolder(folder->fd(), names) != 0) return;
     // Temporary files first: a marker whose save died while placing it still
     // has its temporary name too, and counts as one only once that is gone.
-    for (const Kind wanted : {Kind::Temp, Kind::Marker})
-        for (const std::string& name : names)
-            if (traces::KindOf(name) == wanted) found.strays.push_back({folder, name});
+    for (const std::string& name : names)
+        if (traces::KindOf(name) == Kind::Temp && traces::NameCarriesMark(name)) found.strays.push_back({folder, name});
+    for (const std::string& name : names)
+        if (traces::KindOf(name) == Kind::Marker) found.strays.push_back({folder, name});
 }
 
 // What the markers of `files` lead to, and what the folders' lists show.
@@ -194,11 +201,9 @@ traces::TraceFile LockJournal(const FoundJournal& j, Clock::time_point deadline,
 }
 
 // Carries out a journal once it holds every folder the journal touches;
-// nothing when it is done and gone (or gone meanwhile). Only what its own
-// save could have written is carried out: a journal whose owner could make
-// every change it makes (this user's own, or another user's in folders he
-// may write that are not shared), whose files outside its folder belong to
-// the set `files` being saved or loaded.
+// nothing when it is done and gone (or gone meanwhile). Only a journal that
+// carries this user's mark is carried out, and its files outside its folder
+// only where they belong to the set `files` being saved or loaded.
 std::optional<FileProblem> Finish(const FoundJournal& j, FolderLocks& locks, Clock::time_point deadline,
                                   const std::string& forPath) {
     if (!j.entries) {
@@ -206,12 +211,13 @@ std::optional<FileProblem> Finish(const FoundJournal& j, FolderLocks& locks, Clo
         unreadable.path = j.Where();
         return unreadable;
     }
+    if (!j.Marked()) return traces::LeftAlone(j.Where(), j.Set(), j);
     const std::string set = j.Set();
     std::vector<Folder> folders;
     for (const JournalEntry& e : *j.entries) {
         // Neither in its own folder nor of the set at hand.
         if (!e.folder)
-            return traces::Unfinished(j.Own() ? e.target : j.Where(), j.path, set,
+            return traces::Unfinished(e.target, j.path, set,
                                       "it stands in another folder; opening it finishes the save");
         folders.push_back(e.folder);
     }
@@ -219,25 +225,20 @@ std::optional<FileProblem> Finish(const FoundJournal& j, FolderLocks& locks, Clo
     std::optional<FileProblem> problem;
     traces::TraceFile lock = LockJournal(j, deadline, forPath, problem);
     if (lock.fd < 0) return problem;
-    problem = traces::NotCarriedOut(j, j.Where(), j.Set());
-    if (!problem) {
-        const traces::Carrier carrier{traces::CarriedOutBy::Recovery, j.st.st_uid, set};
-        problem = j.committed ? traces::RollForward(*j.entries, j.place, carrier)
-                              : traces::RollBack(*j.entries, j.place, carrier);
-        // Another user's record names no file of this user's message.
-        if (problem && !j.Own()) problem->path = j.Where();
-    }
+    const traces::Carrier carrier{traces::CarriedOutBy::Recovery, set};
+    problem = j.committed ? traces::RollForward(*j.entries, j.place, carrier)
+                          : traces::RollBack(*j.entries, j.place, carrier);
     lock.Close();
     return problem;
 }
 
 // Removes a temporary file or marker nobody holds and nobody needs, when
-// this user's program left it; whether it did.
+// this user's program left it (it carries his mark); whether it did.
 bool RemoveStray(const Place& stray, Folders& folders) {
     if (traces::KindOf(stray.name) == Kind::Marker) return traces::RemoveIfStale(stray, folders);
-    traces::TraceFile lock = traces::LockIfAbandoned(stray);
     // A temporary file that stays takes room and nothing else.
-    const bool removed = lock.Own() && Files().UnlinkAt(stray.At(), stray.name) == 0;
+    traces::TraceFile lock = traces::LockIfAbandoned(stray);
+    const bool removed = lock.fd >= 0 && Files().UnlinkAt(stray.At(), stray.name) == 0;
     lock.Close();
     return removed;
 }
@@ -335,7 +336,12 @@ std::optional<FileProblem> SetReading::HoldAt(std::vector<Place> files, const st
         const bool waiting = found.running || found.unlookable;
         const bool kept = std::any_of(found.journals.begin(), found.journals.end(),
                                       [&](const FoundJournal& j) { return j.Keeps(paths, Purpose::Reading); });
-        if (!waiting && !kept && (cleared || !found.Any())) return std::nullopt;
+        if (!waiting && !kept && (cleared || !found.Any())) {
+            leftAlone_.clear();
+            for (const FoundJournal& j : found.journals)
+                if (!j.Marked() && j.entries && j.Names(paths)) leftAlone_.push_back(traces::ReadBesideIt(j.Where(), j.Set(), j));
+            return std::nullopt;
+        }
         locks_.ReleaseAll();
         if (!waiting) {
             // A save of these files cut short again and again is as good as

@@ -10,17 +10,22 @@
 // one that no marker of a set leads to concerns no file of that set, and a
 // folder's list is read only for the temporary files and markers left in it.
 //
-// A journal is carried out only where its own save could have written it:
-// by the user it belongs to, or for another user who could make each of its
-// changes himself (platform/save/Authority.h), and, for a file outside its
-// own folder, only by a save or load of a set that resolves to that file. A journal that cannot be carried out stays, for the next try
-// and for whoever looks into it, and blocks the files whose markers lead to
-// it. A load still reads a set whose every file stands whole (the old files
-// of a save not committed, or the new ones of a committed save): only a set
-// that needs restoring is refused. Temporary files and markers nobody holds
-// are removed when this user's program left them, except those a journal
-// names, which only its own recovery removes; a backup outside any journal
-// is never removed, since it may be the only copy of a file.
+// A journal is carried out only where it carries this user's mark
+// (platform/save/SaveMark.h): his own program wrote it. Another user's, one
+// planted or copied beside a set, one written on another machine or by an
+// earlier version is never carried out and changes nothing: a load reads
+// the set where its files stand, one and all, as that save found them or
+// as it left them, and says so; otherwise the load is refused, naming the
+// journal and whose file it is. A journal outside its own folder is carried
+// out only by a save or load of a set that resolves to the file. A journal
+// that cannot be carried out stays, for the next try and for whoever looks
+// into it, and blocks the files whose markers lead to it. A load still
+// reads a set whose every file stands whole (the old files of a save not
+// committed, or the new ones of a committed save): only a set that needs
+// restoring is refused. Temporary files and markers nobody holds are
+// removed when they carry this user's mark, except those a journal names,
+// which only its own recovery removes; a backup outside any journal is
+// never removed, since it may be the only copy of a file.
 //
 // Where the file system keeps no locks, a journal is carried out only when
 // the program it records as its writer is known to be gone (this machine,
@@ -79,6 +84,9 @@ public:
     // The files held, where they were reached, in the order named: a read
     // of the set reads them there.
     std::span<const Place> Held() const { return files_; }
+    // What a save cut short left beside the set that this user's program
+    // did not write and left alone, the set standing whole: one line each.
+    const std::vector<FileProblem>& LeftAlone() const { return leftAlone_; }
 
 private:
     struct Seen {
@@ -97,12 +105,14 @@ private:
     Folders folders_;
     std::vector<Place> files_;
     std::vector<Seen> seen_;
+    std::vector<FileProblem> leftAlone_;
 };
 
 namespace detail {
 
 template <class File, class Read>
-auto ReadSteadily(std::span<const File> files, const std::string& named, Read&& read) {
+auto ReadSteadily(std::span<const File> files, const std::string& named, Read&& read,
+                  std::vector<FileProblem>* leftAlone) {
     constexpr bool kAtPlaces = std::is_invocable_v<Read&, std::span<const Place>>;
     using Result = typename std::conditional_t<kAtPlaces, std::invoke_result<Read&, std::span<const Place>>,
                                                std::invoke_result<Read&>>::type;
@@ -114,7 +124,10 @@ auto ReadSteadily(std::span<const File> files, const std::string& named, Read&& 
             if constexpr (kAtPlaces) return read(reading.Held());
             else return read();
         }();
-        if (reading.Unchanged()) return std::variant<Result, FileProblem>(std::move(result));
+        if (reading.Unchanged()) {
+            if (leftAlone) *leftAlone = reading.LeftAlone();
+            return std::variant<Result, FileProblem>(std::move(result));
+        }
         if (std::chrono::steady_clock::now() >= deadline)
             return std::variant<Result, FileProblem>(SavingElsewhere(named));
     }
@@ -126,17 +139,18 @@ auto ReadSteadily(std::span<const File> files, const std::string& named, Read&& 
 // save changed the set meanwhile: what `read` returns from one whole set, or
 // why the set could not be held. A `read` that takes the places the files
 // were reached at (std::span<const Place>, in the order named) reads them
-// there.
+// there. `leftAlone`, where given, gets a line for each save cut short that
+// another program made and the read left alone (SetReading::LeftAlone).
 template <class Read>
-auto ReadSteadily(std::span<const std::string> files, Read&& read) {
-    return detail::ReadSteadily(files, files.front(), std::forward<Read>(read));
+auto ReadSteadily(std::span<const std::string> files, Read&& read, std::vector<FileProblem>* leftAlone = nullptr) {
+    return detail::ReadSteadily(files, files.front(), std::forward<Read>(read), leftAlone);
 }
 
 // The same for files reached already: every round holds and reads them in
 // the folders their caller reached, and none walks to them again.
 template <class Read>
-auto ReadSteadily(std::span<const Place> files, Read&& read) {
-    return detail::ReadSteadily(files, files.front().Path(), std::forward<Read>(read));
+auto ReadSteadily(std::span<const Place> files, Read&& read, std::vector<FileProblem>* leftAlone = nullptr) {
+    return detail::ReadSteadily(files, files.front().Path(), std::forward<Read>(read), leftAlone);
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ActingUser.h"
 #include "platform/FileSystem.h"
 
 namespace platform::traces {
@@ -34,11 +35,62 @@ constexpr std::array<std::pair<Kind, std::string_view>, 4> kSuffixes{{
 constexpr std::string_view kMarkerPrefix = ".kq-m";
 constexpr std::string_view kMarkerSuffix = ".mrk";
 constexpr std::size_t kMarkerDigits = 16;
+// The mark in a trace's name: as many digits of the mark of its number.
+constexpr std::size_t kNameMarkDigits = 16;
+// The line that ends a journal or a marker.
+constexpr std::string_view kMarkLine = "M ";
 
 std::string_view SuffixOf(Kind kind) {
     for (const auto& [k, suffix] : kSuffixes)
         if (k == kind) return suffix;
     return {};
+}
+
+bool IsHex(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// The parts of a trace's name: ".kq-<pid>-<n>[-<mark>].<suffix>".
+struct TraceName {
+    std::string_view number;  // "<pid>-<n>"
+    std::string_view mark;    // empty where it carries none
+    Kind kind = Kind::Temp;
+};
+
+std::optional<TraceName> ParseName(std::string_view name) {
+    if (!name.starts_with(kPrefix)) return std::nullopt;
+    name.remove_prefix(kPrefix.size());
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    TraceName parts;
+    const std::string_view suffix = name.substr(dot + 1);
+    const auto kind = std::find_if(kSuffixes.begin(), kSuffixes.end(), [&](const auto& k) { return k.second == suffix; });
+    if (kind == kSuffixes.end()) return std::nullopt;
+    parts.kind = kind->first;
+    std::string_view stem = name.substr(0, dot);
+    // Two numbers, then perhaps the mark.
+    std::size_t at = 0;
+    for (int number = 0; number < 2; ++number) {
+        const std::size_t start = at;
+        while (at < stem.size() && stem[at] >= '0' && stem[at] <= '9') ++at;
+        if (at == start) return std::nullopt;
+        if (number == 0) {
+            if (at == stem.size() || stem[at] != '-') return std::nullopt;
+            ++at;
+        }
+    }
+    parts.number = stem.substr(0, at);
+    stem.remove_prefix(at);
+    if (!stem.empty()) {
+        if (stem.size() != kNameMarkDigits + 1 || stem[0] != '-' || !IsHex(stem.substr(1))) return std::nullopt;
+        parts.mark = stem.substr(1);
+    }
+    return parts;
+}
+
+std::string NameMark(std::string_view number, KeyNeed need) {
+    const std::string mark = MarkOf("trace " + std::string(number), need);
+    return mark.substr(0, std::min(mark.size(), kNameMarkDigits));
 }
 
 // A write past the file-size limit must fail like any other write, not end
@@ -56,10 +108,11 @@ void IgnoreFileSizeSignal() {
 // file between its creation and its lock and take it for a dead save's:
 // then its lock is held by that recovery, or its name is gone, and another
 // name is tried.
-std::optional<Place> CreateLocked(const Folder& folder, mode_t mode, int& fd, int& error) {
+std::optional<Place> CreateLocked(const Folder& folder, mode_t mode, int& fd, int& error,
+                                  KeyNeed need = KeyNeed::Made) {
     FileSystem& fs = Files();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const Place name = NewName(folder, Kind::Temp);
+        const Place name = NewName(folder, Kind::Temp, need);
         fd = fs.OpenAt(name.At(), name.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
@@ -78,41 +131,38 @@ std::optional<Place> CreateLocked(const Folder& folder, mode_t mode, int& fd, in
     return std::nullopt;
 }
 
-// Reads the open file from where it stands a block at a time, handing each
-// block to `use`, which returns whether to read on; 0, or the system's error.
-template <class Use>
-int ReadOpenBlocks(int fd, Use&& use) {
-    std::vector<uint8_t> block(64 * 1024);
-    for (;;) {
-        const ssize_t n = Files().Read(fd, block.data(), block.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return 0;
-        if (!use(std::span<const uint8_t>(block).first(static_cast<std::size_t>(n)))) return 0;
-    }
-}
-
 // Appends what the open file `source` holds past its first `skip` bytes
-// to `fd`, however long the file is.
-std::optional<FileProblem> CopyRest(int source, std::size_t skip, int fd, const std::string& name) {
+// to `fd`, however long the file is, and adds it to `fingerprint`. The
+// bytes skipped are not read: a save reads the file it replaces once.
+std::optional<FileProblem> CopyRest(int source, std::size_t skip, int fd, const std::string& name,
+                                    Fingerprint& fingerprint) {
+    if (::lseek(source, static_cast<off_t>(skip), SEEK_SET) < 0) return ProblemOf(name, errno);
     std::optional<FileProblem> problem;
     const int error = ReadOpenBlocks(source, [&](std::span<const uint8_t> block) {
-        const std::size_t skipped = std::min(skip, block.size());
-        skip -= skipped;
-        if (const int e = WriteAll(fd, block.subspan(skipped))) problem = ProblemOf(name, e);
+        AddToFingerprint(fingerprint, block);
+        if (const int e = WriteAll(fd, block)) problem = ProblemOf(name, e);
         return !problem;
     });
     if (error && !problem) problem = ProblemOf(name, error);
     return problem;
 }
 
+// Whether a change of permissions, lists or attributes failed because the
+// file system keeps none (a FAT stick refuses a change of mode, a file
+// system without lists or attributes says it has none), not because a step
+// went wrong: only then may the new file go without them.
+bool KeepsNone(int error) {
+    return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS || error == EPERM || error == ENODATA;
+}
+
 }  // namespace
 
-Place NewName(const Folder& folder, Kind kind) {
+Place NewName(const Folder& folder, Kind kind, KeyNeed need) {
     static unsigned long counter = 0;
-    const std::string stem = std::string(kPrefix) + std::to_string(::getpid()) + "-";
     for (;;) {
-        const std::string base = stem + std::to_string(++counter) + ".";
+        const std::string number = std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        const std::string mark = NameMark(number, need);
+        const std::string base = std::string(kPrefix) + number + (mark.empty() ? "" : "-" + mark) + ".";
         if (std::none_of(kSuffixes.begin(), kSuffixes.end(),
                          [&](const auto& k) { return Exists({folder, base + std::string(k.second)}); }))
             return {folder, base + std::string(SuffixOf(kind))};
@@ -122,21 +172,18 @@ Place NewName(const Folder& folder, Kind kind) {
 std::optional<Kind> KindOf(std::string_view name) {
     if (name.size() == kMarkerPrefix.size() + kMarkerDigits + kMarkerSuffix.size() &&
         name.starts_with(kMarkerPrefix) && name.ends_with(kMarkerSuffix) &&
-        std::all_of(name.begin() + kMarkerPrefix.size(), name.end() - kMarkerSuffix.size(),
-                    [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+        IsHex(name.substr(kMarkerPrefix.size(), kMarkerDigits)))
         return Kind::Marker;
-    if (name.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
-    name.remove_prefix(kPrefix.size());
-    for (char separator : {'-', '.'}) {
-        unsigned long n = 0;
-        auto [p, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
-        if (ec != std::errc() || p == name.data() || p == name.data() + name.size() || *p != separator)
-            return std::nullopt;
-        name.remove_prefix(static_cast<std::size_t>(p - name.data()) + 1);
-    }
-    for (const auto& [kind, suffix] : kSuffixes)
-        if (name == suffix) return kind;
-    return std::nullopt;
+    const auto parts = ParseName(name);
+    if (!parts) return std::nullopt;
+    return parts->kind;
+}
+
+bool NameCarriesMark(std::string_view name) {
+    const auto parts = ParseName(name);
+    if (!parts || parts->mark.empty()) return false;
+    const std::string expected = NameMark(parts->number, KeyNeed::Existing);
+    return !expected.empty() && expected == parts->mark;
 }
 
 std::string Renamed(const std::string& journal, Kind kind) {
@@ -195,43 +242,25 @@ bool IsNoLockError(int error) {
     return error == ENOLCK || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
 }
 
-bool TraceFile::Own() const { return OwnedBy(::geteuid()); }
-
-bool TraceFile::OwnedBy(uid_t user) const { return fd >= 0 && st.st_uid == user; }
-
-namespace {
-
-constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
-
-// Whether files in `folder` keep the permissions they are given, told by a
-// new file made there for owner only, at its creation and again by a change
-// of mode: whether it shows that nobody else may use it. It is made as a
-// temporary trace is, so one a kill leaves behind is a stray of this user's
-// that later loads remove. A folder where no file can be made says nothing
-// of it. Nothing can be carried out on a read-only mount, so a trace there
-// that counts can only have a load refuse a set that does not stand whole
-// rather than read it mixed; anywhere else (a folder this user may not
-// write) one that others may write does not count.
-bool KeepsPermissions(const Folder& folder) {
+bool KeepsOwners(const Folder& folder) {
+    constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
     FileSystem& fs = Files();
     int fd = -1, error = 0;
-    const auto probe = CreateLocked(folder, kOwnerOnly, fd, error);
-    if (!probe) return error != EROFS;
+    // Made as a temporary trace is, so one a kill leaves behind is a stray
+    // of this user's that later loads remove.
+    const auto probe = CreateLocked(folder, kOwnerOnly, fd, error, KeyNeed::Existing);
+    if (!probe) return true;
     // Taken, ignored or refused, the change is judged by what the file shows.
     fs.ChangeMode(fd, kOwnerOnly);
     struct stat st {};
-    const bool keeps = fs.Status(fd, st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    const bool keeps = fs.Status(fd, st) != 0 || ((st.st_mode & (S_IRWXG | S_IRWXO)) == 0 && st.st_uid == ::geteuid());
     fs.UnlinkAt(probe->At(), probe->name);
     CloseLock(fd);
     return keeps;
 }
 
-}  // namespace
-
-bool TraceFile::Written() const {
-    if (fd < 0) return false;
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
-    return st.st_nlink == 1 && !KeepsPermissions(folder);
+bool UsersOwn(const struct stat& st, const Folder& folder) {
+    return st.st_uid == ActingFor().user || !KeepsOwners(folder);
 }
 
 void TraceFile::Close() { CloseLock(fd); }
@@ -256,7 +285,7 @@ std::string OddFileAt(const Place& place) {
     return Files().StatusAt(place.At(), place.name, st) == 0 ? OddKind(st.st_mode) : "";
 }
 
-TraceFile OpenTrace(const Place& place, Opening opening) {
+TraceFile OpenTrace(const Place& place) {
     FileSystem& fs = Files();
     TraceFile t;
     // Looked at before it is opened, so that no device is ever opened and no
@@ -270,10 +299,7 @@ TraceFile OpenTrace(const Place& place, Opening opening) {
     t.odd = OddKind(named.st_mode);
     if (!t.odd.empty()) return t;
     t.folder = place.folder;
-    constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
-    t.fd = fs.OpenAt(place.At(), place.name, (opening == Opening::ToWrite ? O_RDWR : O_RDONLY) | kFlags, 0);
-    if (t.fd < 0 && errno == EACCES && opening == Opening::ToLock)
-        t.fd = fs.OpenAt(place.At(), place.name, O_WRONLY | kFlags, 0);
+    t.fd = fs.OpenAt(place.At(), place.name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0);
     if (t.fd < 0) {
         t.error = errno == ELOOP ? ENOENT : errno;
         return t;
@@ -288,7 +314,7 @@ TraceFile OpenTrace(const Place& place, Opening opening) {
 
 TraceFile LockIfAbandoned(const Place& place, NoLocks noLocks) {
     FileSystem& fs = Files();
-    TraceFile t = OpenTrace(place, Opening::ToLock);
+    TraceFile t = OpenTrace(place);
     if (t.fd < 0) return t;
     struct stat st {};
     if (fs.TryLock(t.fd) != 0 && !(noLocks == NoLocks::Take && IsNoLockError(errno))) {
@@ -306,6 +332,17 @@ bool StillAt(const TraceFile& trace, const Place& place) {
     struct stat named {};
     return trace.fd >= 0 && Files().StatusAt(place.At(), place.name, named) == 0 &&
            named.st_dev == trace.st.st_dev && named.st_ino == trace.st.st_ino;
+}
+
+int ReadOpenBlocks(int fd, const std::function<bool(std::span<const uint8_t>)>& use) {
+    std::vector<uint8_t> block(64 * 1024);
+    for (;;) {
+        const ssize_t n = Files().Read(fd, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        if (!use(std::span<const uint8_t>(block).first(static_cast<std::size_t>(n)))) return 0;
+    }
 }
 
 std::optional<std::vector<uint8_t>> ReadOpen(int fd, std::size_t limit) {
@@ -335,26 +372,30 @@ std::optional<Place> WriteLocked(const Folder& folder, const Contents& contents,
         problem = ProblemOf(name, error);
         return std::nullopt;
     }
+    const auto failed = [&](int e) {
+        if (e != 0 && !problem) problem = ProblemOf(name, e);
+        return problem.has_value();
+    };
     // Before its permissions, which a change of group may clear.
-    if (contents.owner) KeepOwner(fd, *contents.owner);
-    error = WriteAll(fd, contents.data);
-    if (error) problem = ProblemOf(name, error);
-    if (!problem && contents.restOf >= 0) problem = CopyRest(contents.restOf, contents.data.size(), fd, name);
+    if (contents.owner) failed(KeepOwner(fd, *contents.owner));
+    Fingerprint written = FingerprintOfBytes(contents.data);
+    if (!problem) failed(WriteAll(fd, contents.data));
+    if (!problem && contents.restOf >= 0) problem = CopyRest(contents.restOf, contents.data.size(), fd, name, written);
     // The permissions are copied where the file system keeps them; one that
     // has none (FAT, some network and user-space file systems) refuses, which
     // is no reason to refuse the save. An access control list comes with
     // them, and the extended attributes that go with a file's contents.
+    const auto kept = [&](int result) { return result == 0 || KeepsNone(errno) ? 0 : errno; };
     if (!problem && contents.like >= 0) {
-        fs.CopyPermissions(contents.like, fd);
-        if (contents.attributes) fs.CopyAttributes(contents.like, fd);
+        failed(kept(fs.CopyPermissions(contents.like, fd)));
+        if (!problem && contents.attributes) failed(kept(fs.CopyAttributes(contents.like, fd)));
     }
-    if (!problem && contents.mode) fs.ChangeMode(fd, *contents.mode);
-    // After the mode, which would narrow the list's mask again.
-    if (!problem && contents.letIn) {
-        if (const int refused = LetIn(fd, *contents.letIn)) problem = NotLetIn(name, contents.letIn->user, refused);
-    }
+    if (!problem && contents.mode) failed(kept(fs.ChangeMode(fd, *contents.mode)));
     if (!problem && fs.Sync(fd) != 0) problem = ProblemOf(name, errno);
-    if (!problem) return temp;
+    if (!problem) {
+        if (contents.fingerprint) *contents.fingerprint = written;
+        return temp;
+    }
     fs.UnlinkAt(temp->At(), temp->name);
     CloseLock(fd);
     return std::nullopt;
@@ -391,21 +432,20 @@ std::optional<std::string_view> TakeField(std::string_view& t) {
     return field;
 }
 
-int CopyOver(int from, int to) {
-    int written = 0;
-    off_t end = 0;
-    const int error = ReadOpenBlocks(from, [&](std::span<const uint8_t> block) {
-        written = WriteAll(to, block);
-        end += static_cast<off_t>(block.size());
-        return written == 0;
-    });
-    if (error || written) return error ? error : written;
-    FileSystem& fs = Files();
-    struct stat st {};
-    // Cut where the copy ended: a shorter new file leaves no old tail.
-    if (fs.Status(to, st) != 0) return errno;
-    if (st.st_size != end && fs.Truncate(to, end) != 0) return errno;
-    return 0;
+void AppendMark(std::string& text) {
+    const std::string mark = MarkOf(text);
+    text += std::string(kMarkLine) + (mark.empty() ? "-" : mark) + "\n";
+}
+
+std::optional<MarkedText> SplitMark(std::string_view record) {
+    if (!record.ends_with('\n')) return std::nullopt;
+    const std::size_t line = record.rfind('\n', record.size() - 2);
+    const std::size_t start = line == std::string_view::npos ? 0 : line + 1;
+    const std::string_view last = record.substr(start, record.size() - 1 - start);
+    if (!last.starts_with(kMarkLine)) return std::nullopt;
+    const std::string_view mark = last.substr(kMarkLine.size());
+    if (mark != "-" && (mark.empty() || !IsHex(mark))) return std::nullopt;
+    return MarkedText{record.substr(0, start), mark};
 }
 
 void SyncFolder(const Folder& folder) {
@@ -417,16 +457,13 @@ void SyncFolder(const Folder& folder) {
     fs.Close(fd);
 }
 
-std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, const std::string& name,
-                                   Keeping keeping, const std::optional<Person>& letIn) {
+std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, const std::string& name) {
     FileSystem& fs = Files();
-    if (keeping == Keeping::SecondName) {
-        if (fs.LinkAt(target.At(), target.name, backup.At(), backup.name) == 0) return std::nullopt;
-        if (!IsNoHardLinkError(errno)) return ProblemOf(name, errno);
-    }
+    if (fs.LinkAt(target.At(), target.name, backup.At(), backup.name) == 0) return std::nullopt;
+    if (!IsNoHardLinkError(errno)) return ProblemOf(name, errno);
     TraceFile old = OpenTrace(target);
     if (old.fd < 0) return ProblemOf(name, old.odd.empty() ? old.error : EINVAL);
-    Contents copied{{}, old.fd, old.st.st_mode & 07777, OwnerOf(old.st), old.fd, true, letIn};
+    const Contents copied{{}, old.fd, old.st.st_mode & 07777, OwnerOf(old.st), old.fd, true};
     int lock = -1;
     std::optional<FileProblem> problem;
     const auto copy = WriteLocked(backup.folder, copied, lock, name, problem);
@@ -465,47 +502,28 @@ namespace {
 // FNV-1a: quick, and more than enough to tell a file's versions apart.
 constexpr Fingerprint kEmpty{0, 14695981039346656037ull};
 
-void Add(Fingerprint& f, std::span<const uint8_t> block) {
+}  // namespace
+
+void AddToFingerprint(Fingerprint& f, std::span<const uint8_t> block) {
     f.size += block.size();
     for (uint8_t b : block) f.hash = (f.hash ^ b) * 1099511628211ull;
 }
 
-}  // namespace
-
 Fingerprint FingerprintOfBytes(std::span<const uint8_t> bytes) {
     Fingerprint f = kEmpty;
-    Add(f, bytes);
-    return f;
-}
-
-std::optional<Fingerprint> FingerprintOf(const Place& place, std::optional<FileProblem>& problem) {
-    const int in = OpenRegularFile(place, problem);
-    if (in < 0) return std::nullopt;
-    Fingerprint f = kEmpty;
-    const int error = ReadOpenBlocks(in, [&](std::span<const uint8_t> block) {
-        Add(f, block);
-        return true;
-    });
-    Files().Close(in);
-    if (error) problem = ProblemOf(place.Path(), error);
-    if (problem) return std::nullopt;
-    return f;
-}
-
-std::optional<Fingerprint> FingerprintOfHead(int fd, uint64_t head) {
-    Fingerprint f = kEmpty;
-    const int error = ReadOpenBlocks(fd, [&](std::span<const uint8_t> block) {
-        Add(f, block.first(static_cast<std::size_t>(std::min<uint64_t>(block.size(), head - f.size))));
-        return f.size < head;
-    });
-    if (error) return std::nullopt;
+    AddToFingerprint(f, bytes);
     return f;
 }
 
 std::optional<Fingerprint> FingerprintOfOpen(int fd, uint64_t limit) {
     // A byte past the limit tells a longer file.
-    const auto f = FingerprintOfHead(fd, limit == UINT64_MAX ? limit : limit + 1);
-    if (!f || f->size > limit) return std::nullopt;
+    const uint64_t head = limit == UINT64_MAX ? limit : limit + 1;
+    Fingerprint f = kEmpty;
+    const int error = ReadOpenBlocks(fd, [&](std::span<const uint8_t> block) {
+        AddToFingerprint(f, block.first(static_cast<std::size_t>(std::min<uint64_t>(block.size(), head - f.size))));
+        return f.size < head;
+    });
+    if (error || f.size > limit) return std::nullopt;
     return f;
 }
 

@@ -5,6 +5,7 @@
 // file layer's own use. Every step is taken relative to a folder held open
 // (platform/OpenFolder.h).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,8 +17,8 @@
 
 #include "platform/OpenFolder.h"
 #include "platform/SafeFile.h"
-#include "platform/save/Authority.h"
 #include "platform/save/Ownership.h"
+#include "platform/save/SaveMark.h"
 
 namespace platform::traces {
 
@@ -29,13 +30,19 @@ enum class Kind {
     Marker,     // beside a file a save replaces: which journal, while it stands
 };
 
-// ".kq-<pid>-<n>.<kind>", new in `folder`: no trace of any kind has the
-// name yet, so neither a leftover of an earlier process with the same id nor
-// a journal's committed name can be in the way. Short enough for a folder
-// whose files already have names of the longest length the system allows.
-Place NewName(const Folder& folder, Kind kind);
+// ".kq-<pid>-<n>-<mark>.<kind>", new in `folder`: no trace of any kind has
+// the name yet, so neither a leftover of an earlier process with the same
+// id nor a journal's committed name can be in the way. The mark (of the
+// process id and number, under the user's key: platform/save/SaveMark.h) is
+// what lets a later load remove such a file left over by a save that died:
+// a file of that name another program made carries none. Short enough for
+// a folder whose files already have names of the longest length the system
+// allows.
+Place NewName(const Folder& folder, Kind kind, KeyNeed need = KeyNeed::Made);
 // The kind of a trace's file name; nothing for any other name.
 std::optional<Kind> KindOf(std::string_view fileName);
+// Whether a trace's file name carries the mark of this user's program.
+bool NameCarriesMark(std::string_view fileName);
 // A journal's name (or path) with its kind changed to `kind`.
 std::string Renamed(const std::string& journal, Kind kind);
 Place Renamed(const Place& journal, Kind kind);
@@ -83,32 +90,13 @@ struct TraceFile {
     std::string odd;         // else what stands there instead ("a symbolic link")
     struct stat st {};       // of the file opened: whose it is, and which
     Folder folder;           // the folder it was opened in
-    bool Own() const;        // whether it belongs to the user this program runs as
-    bool OwnedBy(uid_t user) const;
     // Whether the file has no name but this one.
     bool OneName() const { return fd >= 0 && st.st_nlink == 1; }
-    // Whether nobody but its owner may have written what it holds: a journal
-    // or marker this file layer writes lets nobody else write it, and keeps
-    // that wherever it is linked (a snapshot of a folder made of hard
-    // links). Where the file system keeps no permissions one with a single
-    // name counts as well; elsewhere a file another may write is none of
-    // this layer's, whatever its names: one of the user's that anyone may
-    // write could have been written by anyone, then linked here and its
-    // first name removed. Whether its folder keeps permissions is told by
-    // what it does with a file made there for owner only: one that shows
-    // every file with the mode it was mounted with (a FAT, exFAT or NTFS
-    // stick, through the kernel or in user space; a share mounted with one
-    // mode for all) shows that file so too, and ignores or refuses a change
-    // to owner only. That is asked only of a trace others may write with a
-    // single name, so an ordinary file system never pays for it.
-    bool Written() const;
     void Close();
 };
 // The regular file at `place`, opened for reading without following a link
-// and without waiting; for a lock, where the user may not read it, opened
-// for writing; to be written over, for reading and writing.
-enum class Opening { ToRead, ToLock, ToWrite };
-TraceFile OpenTrace(const Place& place, Opening opening = Opening::ToRead);
+// and without waiting.
+TraceFile OpenTrace(const Place& place);
 // The same, locked by this process; not opened (`error` EWOULDBLOCK) while
 // someone holds it, and not when it cannot be locked and `noLocks` leaves it
 // (`error` the lock's).
@@ -123,58 +111,20 @@ bool StillAt(const TraceFile& trace, const Place& place);
 // it cannot be read, or holds more (a file longer than that is not read).
 std::optional<std::vector<uint8_t>> ReadOpen(int fd, std::size_t limit);
 
-// What a new file holds: `data`, then perhaps what the open file `restOf`
-// holds past as many bytes; with the permissions `mode` and the owner and
-// group `owner` where the file system keeps them and this process may give
-// them, and the access control list (with `attributes`, the extended
-// attributes too) of the open file `like`; and where `letIn` is given (the
-// set's owner, of a trace), an entry that lets him read it where the file
-// would not let him otherwise.
-struct Contents {
-    std::span<const uint8_t> data;
-    int restOf = -1;
-    std::optional<mode_t> mode = std::nullopt;
-    std::optional<Owner> owner = std::nullopt;
-    int like = -1;
-    bool attributes = false;
-    std::optional<Person> letIn = std::nullopt;
-};
-// A new temporary file in `folder` holding `contents`, with its owner,
-// permissions and attributes, synced and left open with its lock in `fd`;
-// its place, or nothing and why (told under `name`).
-std::optional<Place> WriteLocked(const Folder& folder, const Contents& contents, int& fd, const std::string& name,
-                                 std::optional<FileProblem>& problem);
-
-// Writes all of `data` to `fd`; 0, or the system's error.
-int WriteAll(int fd, std::span<const uint8_t> data);
-// Writes what the open file `from` holds from where it stands over the open
-// file `to` from its start, and cuts `to` where it ends; 0, or the system's
-// error.
-int CopyOver(int from, int to);
-
-// A field of a journal or marker: " <length>:<text>", so any name fits.
-void AppendField(std::string& text, std::string_view field);
-// The next field of `text`, taken off it; nothing when there is none, or
-// when it holds a NUL byte: the system would see a name only up to it, which
-// is not the name that was checked.
-std::optional<std::string_view> TakeField(std::string_view& text);
-
-// Makes renames in a folder survive a power cut; a folder that cannot be
-// synced is no reason to fail.
-void SyncFolder(const Folder& folder);
-
-// How an old file is kept while its set is replaced: under a second name
-// where the file system makes hard links (or a copy where it makes none),
-// or as a copy, where the save writes the new contents over the file
-// itself.
-enum class Keeping { SecondName, Copy };
-// Keeps the old file `target` under the name `backup`: a copy has the old
-// file's permissions, owner, group and attributes (and lets in whom
-// `letIn` names), and is complete before it gets the name. Problems are
-// told under `name`.
-std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, const std::string& name,
-                                   Keeping keeping = Keeping::SecondName,
-                                   const std::optional<Person>& letIn = std::nullopt);
+// Whether files in `folder` keep their owners, told by what the folder does
+// with a file made there for its owner only, at its creation and again by a
+// change of mode: whether it then shows that nobody else may use it and
+// that it is this process's. A stick mounted for one user, or for
+// everyone, shows every file with the mode and the owner it was mounted
+// with, whoever made it; so does a share mounted with one owner for all. A
+// folder where no file can be made says nothing of it, and counts as
+// keeping them.
+bool KeepsOwners(const Folder& folder);
+// Whether the file whose status is `st`, in `folder`, is the user's own:
+// the user the program acts for owns it, or the folder keeps no owners
+// (every file of a stick counts as his). The folder is asked only for a
+// file that shows another owner.
+bool UsersOwn(const struct stat& st, const Folder& folder);
 
 // What tells one version of a file from another: its length and a hash of
 // its bytes.
@@ -186,13 +136,8 @@ struct Fingerprint {
     static std::optional<Fingerprint> Parse(std::string_view text);
 };
 Fingerprint FingerprintOfBytes(std::span<const uint8_t> bytes);
-// The fingerprint of the regular file at `place` (a link is not followed),
-// or why it cannot be had.
-std::optional<Fingerprint> FingerprintOf(const Place& place, std::optional<FileProblem>& problem);
-// The fingerprint of the first `head` bytes the open file holds from where
-// it stands (all of them in a shorter file); nothing when they cannot be
-// read.
-std::optional<Fingerprint> FingerprintOfHead(int fd, uint64_t head);
+// The fingerprint so far, with `block` the next bytes.
+void AddToFingerprint(Fingerprint& fingerprint, std::span<const uint8_t> block);
 // The fingerprint of what the open file holds from where it stands; nothing
 // when it cannot be read, or holds more than `limit` bytes (no more than a
 // block past them is read).
@@ -201,5 +146,64 @@ std::optional<Fingerprint> FingerprintOfOpen(int fd, uint64_t limit = UINT64_MAX
 // tells: its length is compared first, and no more than that many bytes are
 // ever read, however long the file.
 bool Holds(int fd, const struct stat& st, const Fingerprint& fingerprint);
+// Reads the open file from where it stands a block at a time, handing each
+// block to `use`, which returns whether to read on; 0, or the system's
+// error.
+int ReadOpenBlocks(int fd, const std::function<bool(std::span<const uint8_t>)>& use);
+
+// What a new file holds: `data`, then perhaps what the open file `restOf`
+// holds past as many bytes; with the permissions `mode` and the owner and
+// group `owner` where the file system keeps them and this process may give
+// them, and the access control list (with `attributes`, the extended
+// attributes too) of the open file `like`. Where `fingerprint` is given, it
+// gets the fingerprint of all the new file holds.
+struct Contents {
+    std::span<const uint8_t> data;
+    int restOf = -1;
+    std::optional<mode_t> mode = std::nullopt;
+    std::optional<Owner> owner = std::nullopt;
+    int like = -1;
+    bool attributes = false;
+    Fingerprint* fingerprint = nullptr;
+};
+// A new temporary file in `folder` holding `contents`, with its owner,
+// permissions and attributes, synced and left open with its lock in `fd`;
+// its place, or nothing and why (told under `name`). A file system that
+// keeps no permissions, lists, attributes or owners is no reason to fail;
+// a change of them that fails for another reason (a disk error) is, since
+// the new file would lose what let its users in.
+std::optional<Place> WriteLocked(const Folder& folder, const Contents& contents, int& fd, const std::string& name,
+                                 std::optional<FileProblem>& problem);
+
+// Writes all of `data` to `fd`; 0, or the system's error.
+int WriteAll(int fd, std::span<const uint8_t> data);
+
+// A field of a journal or marker: " <length>:<text>", so any name fits.
+void AppendField(std::string& text, std::string_view field);
+// The next field of `text`, taken off it; nothing when there is none, or
+// when it holds a NUL byte: the system would see a name only up to it, which
+// is not the name that was checked.
+std::optional<std::string_view> TakeField(std::string_view& text);
+
+// The line that ends a journal or a marker: the mark of all the text before
+// it ("-" where the user's key cannot be kept).
+void AppendMark(std::string& text);
+// What a record ends with: the text its mark covers, and the mark; nothing
+// where it does not end with a mark line.
+struct MarkedText {
+    std::string_view text, mark;
+    bool Marked() const { return mark != "-" && CarriesMark(text, mark); }
+};
+std::optional<MarkedText> SplitMark(std::string_view record);
+
+// Makes renames in a folder survive a power cut; a folder that cannot be
+// synced is no reason to fail.
+void SyncFolder(const Folder& folder);
+
+// Keeps the old file `target` under the name `backup` while its set is
+// replaced: a second name where the file system makes hard links, else a
+// copy with the old file's permissions, owner, group and attributes, whole
+// before it gets the name. Problems are told under `name`.
+std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, const std::string& name);
 
 }  // namespace platform::traces

@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ActingUser.h"
 #include "platform/FileSystem.h"
+#include "platform/save/Authority.h"
 #include "platform/save/SaveJournal.h"
 #include "platform/save/SaveMarkers.h"
 
@@ -29,6 +31,24 @@ FileProblem Refused(const std::string& path, int error, const struct stat& st) {
     return problem;
 }
 
+// Why a save does not go over the set: the files `others` names are other
+// users' (a file name and whose, each), told of `named`.
+FileProblem NotTheUsers(const std::string& named, const std::vector<std::pair<std::string, uid_t>>& others) {
+    const std::string user = traces::UserName(ActingFor().user);
+    std::string what;
+    if (others.size() == 1 && others.front().first == traces::NameOf(named)) {
+        what = "This file is " + traces::UserName(others.front().second) + "'s";
+    } else {
+        std::string whose;
+        for (const auto& [name, owner] : others)
+            whose += (whose.empty() ? "" : ", ") + name + " is " + traces::UserName(owner) + "'s";
+        what = (others.size() == 1 ? "The set holds a file of another user's (" : "The set holds files of other users (") +
+               whose + ")";
+    }
+    return {FileProblem::Kind::SaveElsewhere, named,
+            what + ", and this program writes over only " + user + "'s own files; nothing was changed"};
+}
+
 // Why the file `st` describes at `target` may not be replaced; nothing when
 // it may.
 std::optional<FileProblem> ReplaceProblemOf(const std::string& path, const Place& target, const struct stat& st) {
@@ -38,24 +58,28 @@ std::optional<FileProblem> ReplaceProblemOf(const std::string& path, const Place
     // writing would be.
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Refused(path, EACCES, st);
     if (Files().AccessAt(target.At(), target.name, W_OK) != 0) return Refused(path, errno, st);
-    // Known before anything is written: a save that could write the file
-    // but not rename over it would leave traces it could not remove (its
-    // backups are the owner's files) in the owner's way.
-    struct stat folder {};
-    if (target.folder->Status(folder) &&
-        !traces::StickyFolderLets(folder.st_mode, folder.st_uid, st.st_uid, ::geteuid()))
-        return traces::OnlyItsOwnerMayReplace(path, st.st_uid);
     return std::nullopt;
 }
 
-// A file of the set written over in place changes under every name it has:
-// a snapshot kept of the set (hard links), or a link another user made.
-FileProblem OtherNames(const std::string& path, const struct stat& st) {
-    const std::string only =
-        st.st_uid == ::geteuid() ? "the superuser" : "its owner (" + traces::UserName(st.st_uid) + ")";
-    return {FileProblem::Kind::Failed, path,
-            "This file has other names (a snapshot or a link) that writing over it would change as well, and a new "
-            "file cannot be given its owner and group; only " + only + " can save it"};
+// Why a file of the user's own is not replaced: a new file could not be
+// given its owner or group (`made` is what it got), and the file would
+// take from those its group lets in what they had. A group he is not in
+// is one only the superuser could give it.
+FileProblem NotKept(const std::string& path, const struct stat& st, const struct stat& made) {
+    const std::string user = traces::UserName(ActingFor().user);
+    const std::string what = made.st_uid != st.st_uid
+                                 ? "owner (" + traces::UserName(st.st_uid) + ")"
+                                 : "group (" + traces::GroupName(st.st_gid) + ", which is not one of " + user + "'s)";
+    return {FileProblem::Kind::SaveElsewhere, path,
+            "A new file here cannot be given this file's " + what + ", and it is not saved over; nothing was changed"};
+}
+
+// What a file the save is to stage over held when it was looked at is what
+// it still holds where it is the same file, of the same length and time of
+// change: only a write over it changes that.
+bool Unwritten(const struct stat& now, const struct stat& seen) {
+    return traces::IdentityOf(now) == traces::IdentityOf(seen) && now.st_size == seen.st_size &&
+           now.st_mtim.tv_sec == seen.st_mtim.tv_sec && now.st_mtim.tv_nsec == seen.st_mtim.tv_nsec;
 }
 
 // Why a trace of the save could not be given its name: what stands there,
@@ -89,6 +113,8 @@ std::optional<FileProblem> ChangedSinceStaged(const Entry& e) {
 std::optional<FileProblem> ReplaceProblem(const Place& file) {
     struct stat st {};
     if (Files().StatusAt(file.At(), file.name, st) != 0) return std::nullopt;
+    if (S_ISREG(st.st_mode) && !traces::UsersOwn(st, file.folder))
+        return NotTheUsers(file.Path(), {{file.name, st.st_uid}});
     return ReplaceProblemOf(file.Path(), file, st);
 }
 
@@ -144,40 +170,42 @@ bool StagedFiles::Hold(const std::vector<std::string>& named, const std::vector<
             if (problem->path == targets[i].Path()) problem->path = named[i];
         return Fail(std::move(*problem));
     }
-    // What the saves cut short left is what the set holds now: the set's
-    // opening must have read just that, before a byte is written.
+    // What the saves cut short left is what the set holds now: one look at
+    // each file, which reads it whole once (for the journal) and as far as
+    // the set's opening read it.
+    const std::size_t first = reserved_.size();
     for (std::size_t i = 0; i < named.size(); ++i) {
-        Reserved r{named[i], targets[i], i < opened.size() ? std::optional(opened[i]) : std::nullopt,
-                   FileAt(targets[i])};
-        if (r.opened)
-            if (auto changed = ChangedSinceOpened(targets[i], named[i], *r.opened, r.found))
-                return Fail(std::move(*changed));
-        reserved_.push_back(std::move(r));
+        const std::optional<FileAtName> at = i < opened.size() ? std::optional(opened[i]) : std::nullopt;
+        reserved_.push_back({named[i], targets[i], at, FileAt(targets[i], at ? at->headLength : 0, true)});
     }
     if (named_.empty() && !named.empty()) named_ = named.front();
-    return TakeSetOwner();
+    if (!OnlyTheUsersOwn(first)) return false;
+    // The set's opening must have read just what stands now, before a byte
+    // is written.
+    for (std::size_t i = first; i < reserved_.size(); ++i) {
+        const Reserved& r = reserved_[i];
+        if (r.opened)
+            if (auto changed = ChangedSinceOpened(r.place, r.named, *r.opened, r.found)) return Fail(std::move(*changed));
+    }
+    return true;
 }
 
-bool StagedFiles::TakeSetOwner() {
-    // Each file is its owner's: a set of more than one user's files has no
-    // owner to keep it for, and none of them lends another anything.
-    std::vector<std::pair<std::string, uid_t>> owners;
-    for (const Reserved& r : reserved_)
-        if (r.found.stood != FileAtName::Stood::Nothing && S_ISREG(r.found.st.st_mode))
-            owners.emplace_back(traces::NameOf(r.named), r.found.st.st_uid);
-    const uid_t owner = setOwner_                 ? *setOwner_
-                        : owners.empty()          ? traces::NewSetOwner(reserved_.front().place.folder)
-                                                  : owners.front().second;
-    if (std::any_of(owners.begin(), owners.end(), [&](const auto& o) { return o.second != owner; })) {
-        std::string whose;
-        for (const auto& [name, user] : owners)
-            whose += (whose.empty() ? "" : ", ") + name + " is " + traces::UserName(user) + "'s";
-        return Fail({FileProblem::Kind::Failed, named_,
-                     "The files of this set belong to more than one user (" + whose +
-                         "), and it is not saved over; nothing was changed"});
+bool StagedFiles::OnlyTheUsersOwn(std::size_t first) {
+    std::vector<std::pair<std::string, uid_t>> others;
+    // Whether a folder keeps owners is asked once, and only of a folder
+    // where a file shows another owner.
+    std::map<const OpenFolder*, bool> keepsOwners;
+    for (std::size_t i = first; i < reserved_.size(); ++i) {
+        const Reserved& r = reserved_[i];
+        if (r.found.stood == FileAtName::Stood::Nothing || !S_ISREG(r.found.st.st_mode)) continue;
+        if (r.found.st.st_uid == ActingFor().user) continue;
+        const auto known = keepsOwners.find(r.place.folder.get());
+        const bool keeps = known != keepsOwners.end() ? known->second : traces::KeepsOwners(r.place.folder);
+        keepsOwners.emplace(r.place.folder.get(), keeps);
+        if (keeps) others.emplace_back(r.place.name, r.found.st.st_uid);
     }
-    setOwner_ = owner;
-    return true;
+    if (others.empty()) return true;
+    return Fail(NotTheUsers(named_, others));
 }
 
 bool StagedFiles::Stage(const std::string& path, std::span<const uint8_t> data) {
@@ -204,6 +232,7 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
     // on, a change at the name is caught as one since it was staged.
     e.existed = reserved()->found.stood != FileAtName::Stood::Nothing;
     e.seen = reserved()->found.st;
+    e.seenHolds = reserved()->found.whole;
     if (auto changed = ChangedSinceStaged(e)) return Fail(std::move(*changed));
     traces::TraceFile like;
     if (e.existed) {
@@ -215,36 +244,39 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
             return Fail(ChangedSinceStaged(e).value_or(Refused(path, error, e.seen)));
         }
         // The new file keeps everything of the old one's that lets its
-        // users in; should it be written over the old file instead, it is a
-        // trace the set's owner reads to finish a save cut short.
+        // users in.
         contents.mode = e.seen.st_mode & 07777;
         e.owner = traces::OwnerOf(e.seen);
         contents.attributes = true;
-        contents.letIn = TraceLetIn();
         if (keepRest) contents.restOf = like.fd;
     } else {
-        // New to the set: what the system gives a new file there, the set
-        // owner's.
-        e.owner = traces::NewFileOwner(target.folder, *setOwner_);
+        // New to the set: the user's own new file there.
+        e.owner = traces::NewFileOwner(target.folder);
     }
     contents.like = like.fd;
     contents.owner = e.owner;
+    traces::Fingerprint fresh;
+    contents.fingerprint = &fresh;
     const auto temp = traces::WriteLocked(target.folder, contents, e.tempLock, path, problem_);
     like.Close();
     if (!temp) return false;
     e.temp = temp->Path();
+    e.fresh = fresh;
+    e.wrote.assign(data.begin(), data.end());
     struct stat made {};
     const bool madeKnown = Files().Status(e.tempLock, made) == 0;
     e.mode = contents.mode.value_or(madeKnown ? made.st_mode & 07777 : 0600);
-    // Where the saver could not give the new file the old one's owner or
-    // group, renaming it over the old one would take the file from whoever
-    // it lets in: its new contents go over the old file itself, never over
-    // one with other names. A file new to the set that the saver could not
-    // make the owner's is none of the set's.
-    if (e.existed && madeKnown) e.inPlace = made.st_uid != e.seen.st_uid || made.st_gid != e.seen.st_gid;
     std::optional<FileProblem> refused;
-    if (e.inPlace && e.seen.st_nlink > 1) refused = OtherNames(path, e.seen);
-    if (!e.existed && madeKnown && made.st_uid != *setOwner_) refused = traces::NotMadeHis(path, *setOwner_);
+    if (e.existed && madeKnown && (made.st_uid != e.seen.st_uid || made.st_gid != e.seen.st_gid))
+        refused = NotKept(path, e.seen, made);
+    // A file new to the set is the user's own, where the file system keeps
+    // owners.
+    const uid_t user = ActingFor().user;
+    if (!e.existed && madeKnown && made.st_uid != user && traces::KeepsOwners(target.folder))
+        refused = FileProblem{FileProblem::Kind::Failed, path,
+                              "A file new to this set could not be made " + traces::UserName(user) +
+                                  "'s own here (it would be " + traces::UserName(made.st_uid) +
+                                  "'s); nothing was changed"};
     if (refused) {
         Files().UnlinkAt(temp->At(), temp->name);
         CloseLock(e.tempLock);
@@ -252,11 +284,6 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
     }
     staged_.push_back(std::move(e));
     return true;
-}
-
-std::optional<traces::Person> StagedFiles::TraceLetIn() const {
-    if (!setOwner_) return std::nullopt;
-    return traces::Person::Of(*setOwner_);
 }
 
 bool StagedFiles::Abort(std::optional<FileProblem> problem) {
@@ -286,8 +313,7 @@ bool StagedFiles::PlaceMarkers(const Place& journal) {
     const auto deadline = LockDeadline();
     for (const auto& [key, e] : order) {
         HeldMarker m{traces::MarkerOf(e->Target()), -1};
-        if (auto p = traces::PlaceMarker(e->Target(), journal, e->mode, e->owner, TraceLetIn(), m.lock, deadline,
-                                         named_, folders_))
+        if (auto p = traces::PlaceMarker(e->Target(), journal, e->mode, e->owner, m.lock, deadline, named_, folders_))
             return Fail(std::move(*p));
         markers_.push_back(std::move(m));
     }
@@ -309,15 +335,17 @@ bool StagedFiles::StillAsStaged() {
         e.hadOld = e.existed;
         if (!e.hadOld) continue;
         if (auto p = ReplaceProblemOf(e.path, e.Target(), e.seen)) return Fail(std::move(*p));
-        e.oldOwner = e.seen.st_uid;
         e.oldFile = traces::IdentityOf(e.seen);
-        // What the old file holds, read from the very file checked.
+        // What the old file holds is what its look read, where nothing was
+        // written to it since: the very file checked, opened.
         traces::TraceFile old = traces::OpenTrace(e.Target());
-        const bool same = old.fd >= 0 && traces::IdentityOf(old.st) == *e.oldFile;
-        if (same) e.old = traces::FingerprintOfOpen(old.fd);
-        const int error = old.fd < 0 ? old.error : EIO;
+        const bool same = old.fd >= 0 && Unwritten(old.st, e.seen);
+        const int error = old.fd < 0 ? old.error : 0;
         old.Close();
-        if (!same) return Fail(ChangedSinceStaged(e).value_or(Refused(e.path, error, e.seen)));
+        if (!same && error) return Fail(ChangedSinceStaged(e).value_or(Refused(e.path, error, e.seen)));
+        if (!same)
+            return Fail({FileProblem::Kind::Failed, e.path, "This file was written while it was being saved; nothing was changed"});
+        e.old = e.seenHolds;
         if (!e.old) return Fail(e.path, EIO);
     }
     return true;
@@ -340,51 +368,16 @@ bool StagedFiles::CommitOne(Entry& e) {
 void StagedFiles::KeepWritten() {
     written_.clear();
     for (const Reserved& r : reserved_) {
-        written_.push_back(FileAt(r.place));
         const auto staged =
             std::find_if(staged_.begin(), staged_.end(), [&](const Entry& e) { return e.path == r.named; });
-        if (staged == staged_.end()) continue;
-        // Only the file the save put at the name is what it wrote: the
-        // temporary file renamed there, or the old file itself where its
-        // new contents went over it.
-        struct stat put = staged->seen;
-        if (!staged->inPlace && Files().Status(staged->tempLock, put) != 0) put = {};
-        if (traces::IdentityOf(put) != traces::IdentityOf(written_.back().st))
-            written_.back().stood = FileAtName::Stood::Unknown;
+        if (staged == staged_.end()) {
+            written_.push_back(r.found);
+            continue;
+        }
+        // Only the file the save put at the name, the temporary file renamed
+        // there, is what it wrote; what it holds is what was written.
+        written_.push_back(WrittenAt(r.place, staged->tempLock, staged->wrote));
     }
-}
-
-bool StagedFiles::WriteOver(const Entry& e) {
-    FileSystem& fs = Files();
-    const Place target = e.Target();
-    traces::TraceFile fresh = traces::OpenTrace(e.Temp());
-    int error = fresh.fd < 0 ? EIO : 0;
-    int fd = -1;
-    if (!error) {
-        fd = fs.OpenAt(target.At(), target.name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0);
-        if (fd < 0) error = errno;
-    }
-    // Only the very file the journal records as the old one is written over,
-    // and only while it has no other name: a snapshot taken since it was
-    // staged would change with it.
-    struct stat st {};
-    const bool same = fd >= 0 && fs.Status(fd, st) == 0 && traces::IdentityOf(st) == traces::IdentityOf(e.seen);
-    if (same && st.st_nlink > 1) {
-        fs.Close(fd);
-        fresh.Close();
-        return Abort(OtherNames(e.path, e.seen));
-    }
-    if (same) {
-        error = traces::CopyOver(fresh.fd, fd);
-        if (!error && fs.Sync(fd) != 0) error = errno;
-    }
-    if (fd >= 0) fs.Close(fd);
-    fresh.Close();
-    if (same && !error) return true;
-    if (fd >= 0 && !same) return Abort(ChangedSinceStaged(e).value_or(ProblemOf(e.path, EIO)));
-    // Where even that cannot be done (a file only its owner may change so),
-    // the save is refused, naming him.
-    return Abort(Refused(e.path, error, e.seen));
 }
 
 bool StagedFiles::WriteJournal(const Place& journal) {
@@ -392,14 +385,14 @@ bool StagedFiles::WriteJournal(const Place& journal) {
     const std::vector<uint8_t> bytes =
         traces::EncodeJournal(JournalEntries(), journal.folder->path(), traces::ThisWriter());
     // Whoever may read a file of the set may read the journal, which says
-    // whether the set stands whole, whatever the umask; and it is the set's
-    // owner's, whose program finishes a save cut short.
+    // whether the set stands whole, whatever the umask; and it is the
+    // user's, as his files are.
     mode_t mode = 0600;
     for (const Entry& e : staged_) mode |= e.mode & 0044;
     const std::optional<traces::Owner> owner = staged_.front().owner;
     // Written whole under a temporary name and renamed: a journal that exists
     // is complete, and locked from its first instant.
-    const auto temp = traces::WriteLocked(journal.folder, {bytes, -1, mode, owner, -1, false, TraceLetIn()},
+    const auto temp = traces::WriteLocked(journal.folder, {bytes, -1, mode, owner, -1, false},
                                           journalLock_, staged_.front().path, problem_);
     if (!temp) return false;
     if (fs.RenameAt(temp->At(), temp->name, journal.At(), journal.name) != 0) {
@@ -417,9 +410,7 @@ bool StagedFiles::Commit() {
     problem_.reset();
     written_.clear();
     if (staged_.empty()) return true;
-    // A file written over in place needs the journal: a kill half-way must
-    // leave its old contents to put back.
-    if (staged_.size() == 1 && !staged_.front().inPlace) return CommitOne(staged_.front());
+    if (staged_.size() == 1) return CommitOne(staged_.front());
     FileSystem& fs = Files();
     // Named now, so the markers can name it before it exists: a marker
     // whose journal never came left nothing to undo.
@@ -432,11 +423,6 @@ bool StagedFiles::Commit() {
     for (Entry& e : staged_) {
         folders.emplace(e.folder->path(), e.folder);
         e.backup = traces::NewName(e.folder, traces::Kind::Backup).Path();
-        // What the old and the new file hold tells a recovery which of them
-        // stands in the file's place.
-        std::optional<FileProblem> unread;
-        e.fresh = traces::FingerprintOf(e.Temp(), unread);
-        if (unread) return Abort(FileProblem{unread->kind, e.path, unread->reason});
     }
     if (!WriteJournal(journal)) return Abort(std::nullopt);
 
@@ -444,18 +430,13 @@ bool StagedFiles::Commit() {
     // in, so each name of the set always holds a whole file.
     for (Entry& e : staged_)
         if (e.hadOld) {
-            const auto keeping = e.inPlace ? traces::Keeping::Copy : traces::Keeping::SecondName;
-            if (auto p = traces::KeepOld(e.Target(), e.Backup(), e.path, keeping, TraceLetIn()))
+            if (auto p = traces::KeepOld(e.Target(), e.Backup(), e.path))
                 return Abort(traces::Exists(e.Backup()) ? TraceInTheWay(e.Backup(), "the old file", e.path, EEXIST)
                                                         : std::move(*p));
         }
     for (const auto& [path, folder] : folders) traces::SyncFolder(folder);
 
     for (Entry& e : staged_) {
-        if (e.inPlace) {
-            if (!WriteOver(e)) return false;
-            continue;
-        }
         const Place temp = e.Temp(), target = e.Target();
         if (fs.RenameAt(temp.At(), temp.name, target.At(), target.name) != 0) {
             const int error = errno;
@@ -487,7 +468,6 @@ void StagedFiles::Release() {
     journal_.reset();
     reserved_.clear();
     named_.clear();
-    setOwner_.reset();
     locks_.ReleaseAll();
 }
 

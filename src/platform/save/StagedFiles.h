@@ -20,30 +20,29 @@
 // none), renames each new one over its old one, marks the journal committed,
 // and only then deletes the backups, the journal and last the markers. A
 // failure before that mark puts the old files back the way a recovery would.
-// Whether every file may be replaced (a shared folder lets only a file's
-// owner replace it) is known before anything is written, and before the
-// journal is written each file is checked to be the one that was (no file
-// appeared, went or changed hands meanwhile).
+// Whether every file may be replaced is known before anything is written,
+// and before the journal is written each file is checked to be the one that
+// was (no file appeared, went, changed hands or was written meanwhile).
 //
-// A save keeps whatever lets each user into a file. A set belongs to the
-// one user whose files it has (a set with no file yet, to the user the save
-// acts for: platform/save/Authority.h, NewSetOwner); a set whose files are
-// more than one user's is not saved over. Every new file of a file of the
-// set is given the old one's owner, group, permissions, access control list
-// and extended attributes before it goes in; no file lends another
-// anything. Where the saver cannot give it the owner or group (a colleague's
-// set he may write), the new contents are written over the old file itself
-// instead, under the journal, with a copy of the old contents kept aside
-// first: the file stays the file it was; never so a file with other names.
-// A file new to the set is the set owner's, with what the system gives a
-// new file in its folder; a saver who cannot make it the owner's is
-// refused. The traces of a save belong to whom the files they stand for
-// belong, and let the set's owner read them where the saver could not make
-// them his. The saving process also holds a lock on its journal, markers
+// A save writes over, replaces or removes only the files of the user the
+// program acts for (platform/ActingUser.h: under sudo the user who ran it,
+// at a login as the superuser the superuser): a set that holds another
+// user's file at any of its names is refused before anything is written.
+// Where the file system keeps no owners (a stick), every file there counts
+// as his. Every new file of a file of the set is given the old one's owner,
+// group, permissions, access control list and extended attributes before
+// it goes in: what lets others into his files is his to set, and stays.
+// Where it cannot be given them (his own file of a group he is not in,
+// which only the superuser could give it), the save is refused before
+// anything is written. A file new to the set is his own new file, made with his
+// umask and what the folder hands down (under sudo made his). The traces of
+// a save are his too, and carry his program's mark (platform/save/
+// SaveMark.h). The saving process also holds a lock on its journal, markers
 // and temporary files for as long as the save runs. A folder that cannot be
 // held (one the user may write but not list) is still saved into: its
 // markers keep the save apart from others and tell it of a save of its
-// files cut short.
+// files cut short. The program's own settings files beside it are no
+// exception.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -87,9 +86,10 @@ public:
     // the load read there (or what the last save wrote), or that it found
     // none. Once the saves cut short are finished, every place must still
     // hold a file with those contents, owner, group, permissions and access
-    // control list (or still none), and the very file so looked at must
+    // control list (or still none), in a folder with the owner, group,
+    // permissions and lists it had, and the very file so looked at must
     // stand there until the set is committed; anything else refuses the save
-    // before anything is written, naming the file and whose it is now.
+    // before anything is written, naming the file or folder and what changed.
     bool Reserve(std::span<const Place> places, std::span<const FileAtName> opened);
     // After a Commit that succeeded: what stands at each of the set's names
     // now, the files the save wrote, in the order reserved.
@@ -117,6 +117,8 @@ private:
         int tempLock = -1;  // the temporary file, open and locked
         mode_t mode = 0;    // the new file's permissions
         std::optional<traces::Owner> owner;  // the new file's owner and group; nothing: the saver's
+        std::optional<traces::Fingerprint> seenHolds;  // what the old file held when it was looked at
+        std::vector<uint8_t> wrote;                    // the bytes written over its start
         // What stood at the file's name when it was staged: what the save
         // replaces.
         struct stat seen {};
@@ -135,22 +137,18 @@ private:
     bool Hold(const std::vector<std::string>& named);
     bool Hold(const std::vector<std::string>& named, const std::vector<Place>& targets,
               std::span<const FileAtName> opened = {});
-    // Takes the set's owner from the files its reserved names hold once the
-    // saves cut short are finished; false when they are more than one
-    // user's.
-    bool TakeSetOwner();
+    // Refuses the save where a name reserved from `first` on holds another
+    // user's file.
+    bool OnlyTheUsersOwn(std::size_t first);
     bool StageFile(const std::string& path, std::span<const uint8_t> data, bool keepRest);
     bool CommitOne(Entry& e);
     // Whether every file still is the one staged over, and what it holds.
     bool StillAsStaged();
     bool PlaceMarkers(const Place& journal);
     bool WriteJournal(const Place& journal);
-    // Writes the new contents over the old file itself.
-    bool WriteOver(const Entry& e);
     void RemoveMarkersHeld();
     // What stands at each reserved name once the set is committed.
     void KeepWritten();
-    std::optional<traces::Person> TraceLetIn() const;
     std::vector<traces::JournalEntry> JournalEntries() const;
     void Release();
     bool Fail(const std::string& path, int error);
@@ -169,9 +167,6 @@ private:
     std::optional<Place> journal_;
     int journalLock_ = -1;
     std::string named_;  // the first file named, for messages about the whole set
-    // The set's owner, whose its traces and new files are, and whom every
-    // trace the save makes lets read it.
-    std::optional<uid_t> setOwner_;
     Folders folders_;
     FolderLocks locks_;
     std::vector<Reserved> reserved_;
@@ -181,12 +176,11 @@ private:
 
 // Why the file at `file` (reached by the walk, which follows no link it may
 // not) may not be replaced; nothing when it may, or when there is none. A
-// folder or a device in a file's place is never replaced, nor a file the
-// user may not write: one whose open for writing would fail, or that has no
-// write permission for anyone (which holds for the superuser too, whom the
-// system would let write it), or another user's in a shared folder
-// (StickyFolderLets). A refusal names the file by its place's Path(), and
-// its owner where he is not the user.
+// folder or a device in a file's place is never replaced, nor another
+// user's file, nor one the user may not write: one whose open for writing
+// would fail, or that has no write permission for anyone (which holds for
+// the superuser too, whom the system would let write it). A refusal names
+// the file by its place's Path(), and its owner where he is not the user.
 std::optional<FileProblem> ReplaceProblem(const Place& file);
 
 }  // namespace platform
