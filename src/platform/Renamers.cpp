@@ -1,27 +1,24 @@
 #include "platform/Renamers.h"
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include <grp.h>
 #include <pwd.h>
 
 #include "platform/FileSystem.h"
-#include "platform/save/Authority.h"
 #include "platform/save/Ownership.h"
 
 namespace platform {
 
 namespace {
 
-// No user: whom a folder lets in by its classes alone, as neither its owner
-// nor one its list names.
-constexpr uid_t kSomeoneElse = static_cast<uid_t>(-1);
+// A rename takes leave to write the folder and to search it (2 and 1).
+bool LetsRename(unsigned permissions) { return (permissions & 3u) == 3u; }
 
-// A rename takes leave to write the folder and to search it.
-bool LetsRename(const traces::Person& who, const struct stat& st, std::span<const AccessEntry> list) {
-    return traces::Permits(who, st, list, traces::kWrite | traces::kSearch);
-}
+// What the classic mode bits give one of the three classes.
+unsigned ModeBits(mode_t mode, int shift) { return static_cast<unsigned>(mode >> shift) & 7u; }
 
 // Calls `look` with ever larger buffers while it says ERANGE (a group of
 // many members does not fit the first); what it returns last.
@@ -92,18 +89,28 @@ std::optional<std::string> AnotherWhoMayRename(int folder, const struct stat& st
     // owner rename a name.
     if ((st.st_mode & S_ISVTX) != 0) return std::nullopt;
     // A list that cannot be read leaves it to the mode, as the system does
-    // on a file system that keeps none.
+    // on a file system that keeps none. Without a list its three classes
+    // hold all; with one, a user or group it names and its owning group let
+    // through no more than its mask.
     std::vector<AccessEntry> list;
     if (Files().AccessList(folder, list) != 0) list.clear();
-    if (LetsRename({kSomeoneElse, {}}, st, list)) return "anyone";
-    std::vector<gid_t> groups{st.st_gid};
+    using Tag = AccessEntry::Tag;
+    unsigned mask = 7u, others = ModeBits(st.st_mode, 0);
     for (const AccessEntry& e : list) {
-        if (e.tag == AccessEntry::Tag::Group) groups.push_back(static_cast<gid_t>(e.id));
-        if (e.tag != AccessEntry::Tag::User || e.id == owner || e.id == 0) continue;
-        if (LetsRename({static_cast<uid_t>(e.id), {}}, st, list)) return traces::UserName(static_cast<uid_t>(e.id));
+        if (e.tag == Tag::Mask) mask = e.permissions;
+        if (e.tag == Tag::Others) others = e.permissions;
     }
-    for (const gid_t id : groups)
-        if (LetsRename({kSomeoneElse, {id}}, st, list) && HasAnotherMember(id, owner)) return "the group " + traces::GroupName(id);
+    if (LetsRename(others)) return "anyone";
+    std::vector<std::pair<gid_t, unsigned>> groups;
+    if (list.empty()) groups.emplace_back(st.st_gid, ModeBits(st.st_mode, 3));
+    for (const AccessEntry& e : list) {
+        if (e.tag == Tag::OwningGroup) groups.emplace_back(st.st_gid, e.permissions & mask);
+        if (e.tag == Tag::Group) groups.emplace_back(static_cast<gid_t>(e.id), e.permissions & mask);
+        if (e.tag == Tag::User && e.id != owner && e.id != 0 && LetsRename(e.permissions & mask))
+            return traces::UserName(static_cast<uid_t>(e.id));
+    }
+    for (const auto& [id, permissions] : groups)
+        if (LetsRename(permissions) && HasAnotherMember(id, owner)) return "the group " + traces::GroupName(id);
     return std::nullopt;
 }
 

@@ -1,10 +1,12 @@
 #include "platform/save/Authority.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <variant>
+#include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/ActingUser.h"
@@ -13,63 +15,37 @@ namespace platform::traces {
 
 namespace {
 
-using Tag = AccessEntry::Tag;
-
-// What the classic mode bits give one of the three classes.
-unsigned ModeBits(mode_t mode, int shift) { return static_cast<unsigned>(mode >> shift) & 7u; }
-
-bool Grants(unsigned permissions, unsigned wanted) { return (permissions & wanted) == wanted; }
+// Whether the user `acting` may write and search the folder open in
+// `folder`, as the system judges him: a child process takes his ids and
+// groups and asks, so his groups, the folder's access control list and
+// whatever else the system weighs all count, and nothing is judged here.
+bool HeMayWriteIn(const Folder& folder, const ActingUser& acting) {
+    std::vector<gid_t> groups(64);
+    std::string name;
+    gid_t primary = acting.group;
+    int count = static_cast<int>(groups.size());
+    if (UserEntry(acting.user, name, primary) &&
+        ::getgrouplist(name.c_str(), acting.group, groups.data(), &count) < 0) {
+        groups.resize(static_cast<std::size_t>(count));
+        if (::getgrouplist(name.c_str(), acting.group, groups.data(), &count) < 0) count = 0;
+    }
+    groups.resize(name.empty() ? 0 : static_cast<std::size_t>(count));
+    if (groups.empty()) groups.push_back(acting.group);
+    // Only system calls in the child, which shares nothing it could wait on.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool may = ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(acting.group) == 0 &&
+                         ::setuid(acting.user) == 0 && ::faccessat(folder->fd(), ".", W_OK | X_OK, 0) == 0;
+        ::_exit(may ? 0 : 1);
+    }
+    if (child < 0) return false;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 }  // namespace
-
-Person Person::Of(uid_t user) {
-    Person p{user, {}};
-    std::string name;
-    gid_t primary = 0;
-    if (!UserEntry(user, name, primary)) return p;
-    int count = 64;
-    p.groups.resize(static_cast<std::size_t>(count));
-    if (::getgrouplist(name.c_str(), primary, p.groups.data(), &count) < 0) {
-        p.groups.resize(static_cast<std::size_t>(count));
-        if (::getgrouplist(name.c_str(), primary, p.groups.data(), &count) < 0) count = 0;
-    }
-    p.groups.resize(static_cast<std::size_t>(count));
-    if (p.groups.empty()) p.groups.push_back(primary);
-    return p;
-}
-
-bool Person::In(gid_t group) const { return std::find(groups.begin(), groups.end(), group) != groups.end(); }
-
-bool Permits(const Person& who, const struct stat& st, std::span<const AccessEntry> list, unsigned wanted) {
-    if (who.user == 0) return true;
-    if (list.empty()) {
-        if (who.user == st.st_uid) return Grants(ModeBits(st.st_mode, 6), wanted);
-        if (who.In(st.st_gid)) return Grants(ModeBits(st.st_mode, 3), wanted);
-        return Grants(ModeBits(st.st_mode, 0), wanted);
-    }
-    const auto entry = [&](Tag tag) {
-        return std::find_if(list.begin(), list.end(), [&](const AccessEntry& e) { return e.tag == tag; });
-    };
-    if (who.user == st.st_uid) {
-        const auto owner = entry(Tag::Owner);
-        return Grants(owner != list.end() ? owner->permissions : ModeBits(st.st_mode, 6), wanted);
-    }
-    const auto mask = entry(Tag::Mask);
-    const unsigned through = mask != list.end() ? mask->permissions : 7u;
-    for (const AccessEntry& e : list)
-        if (e.tag == Tag::User && e.id == who.user) return Grants(e.permissions & through, wanted);
-    bool inAGroup = false;
-    for (const AccessEntry& e : list) {
-        const bool his = (e.tag == Tag::OwningGroup && who.In(st.st_gid)) ||
-                         (e.tag == Tag::Group && who.In(static_cast<gid_t>(e.id)));
-        if (!his) continue;
-        if (Grants(e.permissions & through, wanted)) return true;
-        inAGroup = true;
-    }
-    if (inAGroup) return false;
-    const auto others = entry(Tag::Others);
-    return Grants(others != list.end() ? others->permissions : ModeBits(st.st_mode, 0), wanted);
-}
 
 std::optional<Owner> NewFileOwner(const Folder& folder) {
     const ActingUser acting = ActingFor();
@@ -81,12 +57,7 @@ std::optional<Owner> NewFileOwner(const Folder& folder) {
 
 std::optional<FileProblem> NotTheActingUsersToChange(const Place& place, const std::string& named) {
     const ActingUser acting = ActingFor();
-    if (!acting.underSudo) return std::nullopt;
-    struct stat folder {};
-    std::vector<AccessEntry> list;
-    const bool known = place.folder && place.folder->Status(folder);
-    if (known && Files().AccessList(place.folder->fd(), list) != 0) list.clear();
-    if (known && Permits(Person::Of(acting.user), folder, list, kWrite | kSearch)) return std::nullopt;
+    if (!acting.underSudo || (place.folder && HeMayWriteIn(place.folder, acting))) return std::nullopt;
     FileProblem problem = ProblemOf(named, EACCES);
     problem.reason += " (the program runs as the superuser for " + UserName(acting.user) +
                       ", and saves only where he could save himself)";
