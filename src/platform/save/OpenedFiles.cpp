@@ -44,7 +44,6 @@ std::string NowWhose(const struct stat& now, const struct stat& opened) {
 FileAtName FileAt(const Place& place, uint64_t head, bool whole) {
     FileAtName at = NoFileAt(place);
     at.folder = FolderAt(place.folder);
-    at.headLength = head;
     traces::TraceFile file = traces::OpenTrace(place);
     if (file.fd < 0) {
         // Whatever else stands there is looked at, never opened.
@@ -68,7 +67,6 @@ FileAtName FileAt(const Place& place, uint64_t head, bool whole) {
 FileBytes ReadRecorded(const Place& place, std::size_t limit, FileAtName& at) {
     at = NoFileAt(place);
     at.folder = FolderAt(place.folder);
-    at.headLength = limit;
     FileBytes read = ReadFileHead(place, limit, [&](int fd) {
         Record(at, fd);
         at.stood = FileAtName::Stood::File;
@@ -86,7 +84,6 @@ FileAtName WrittenAt(const Place& place, int fd, std::vector<uint8_t> written) {
     FileAtName at = NoFileAt(place);
     at.folder = FolderAt(place.folder);
     Record(at, fd);
-    at.headLength = written.size();
     at.head = std::move(written);
     struct stat there {};
     const bool put = fd >= 0 && Files().StatusAt(place.At(), place.name, there) == 0 &&

@@ -49,14 +49,13 @@ struct FileAtName {
     Stood stood = Stood::Nothing;
     // Of what stands there: its status (whose it is, its permissions and
     // length; which file it is counts only within the operation that
-    // looked); of a file read, its access control list and its first
-    // `headLength` bytes (as far as a load read it, or a save wrote over it:
-    // a save keeps what lies past them), kept as they are: comparing them
-    // costs a load nothing.
+    // looked); of a file read, its access control list and its first bytes
+    // (as far as a load read it, or a save wrote over it: a save keeps what
+    // lies past them, and its length tells a file grown or cut), kept as they
+    // are: comparing them costs a load nothing.
     struct stat st {};
     std::vector<AccessEntry> list;
     std::vector<uint8_t> head;
-    uint64_t headLength = 0;
     // What all of it holds, where a save looked (to record in its journal);
     // never compared with what a load read.
     std::optional<traces::Fingerprint> whole;

@@ -23,13 +23,14 @@ bool NotAllowed(int error) {
 
 }  // namespace
 
-bool UserEntry(uid_t user, std::string& name, gid_t& group) {
+bool UserEntry(uid_t user, std::string& name, gid_t& group, std::string* home) {
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
     if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return false;
     name = found->pw_name;
     group = found->pw_gid;
+    if (home) *home = found->pw_dir ? found->pw_dir : "";
     return true;
 }
 

@@ -25,9 +25,10 @@ inline Owner OwnerOf(const struct stat& st) { return {st.st_uid, st.st_gid}; }
 // fail a save; a disk error is).
 int KeepOwner(int fd, const Owner& owner);
 
-// The user's name and primary group from the system's list of users;
-// false when it has no entry for him.
-bool UserEntry(uid_t user, std::string& name, gid_t& group);
+// The user's name and primary group (and, where `home` is given, his home
+// folder) from the system's list of users; false when it has no entry for
+// him.
+bool UserEntry(uid_t user, std::string& name, gid_t& group, std::string* home = nullptr);
 // "bob", or "user 1234" where the system knows no name.
 std::string UserName(uid_t user);
 // "staff", or "1234" where the system knows no name.

@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <variant>
-#include <vector>
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,13 +48,9 @@ KeyState& State() {
 std::string KeyFolder(uid_t user) {
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && state[0] == '/') return std::string(state) + "/kq314";
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir ||
-        found->pw_dir[0] != '/')
-        return "";
-    const std::string home = found->pw_dir;
+    std::string name, home;
+    gid_t group = 0;
+    if (!UserEntry(user, name, group, &home) || home.empty() || home.front() != '/') return "";
     return (home == "/" ? "" : home) + "/.local/state/kq314";
 }
 
