@@ -5,6 +5,7 @@
 // superuser's process with SUDO_UID and SUDO_GID set) the program acts for
 // the user who ran sudo. A login as the superuser acts for the superuser.
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -20,6 +21,30 @@ struct ActingUser {
 // SUDO_UID and SUDO_GID for a while. Values that are no user or group id
 // (or the superuser's own) are no sudo.
 ActingUser ActingFor();
+
+// While it lives, a process run under sudo takes the ids and groups of the
+// user it acts for, so that the system judges what it does, and makes it
+// his, as his own run would; anywhere else (and within another) it changes
+// nothing. Paths are best walked before, as the superuser walks them: only
+// the steps taken in folders held open are his.
+class AsTheUser {
+public:
+    AsTheUser();
+    ~AsTheUser();
+    AsTheUser(const AsTheUser&) = delete;
+    AsTheUser& operator=(const AsTheUser&) = delete;
+    // Whether his ids could not be taken: then nothing should be done for him.
+    bool Failed() const { return failed_; }
+    // Whom it acts for, as the process was when it began.
+    const ActingUser& Acting() const { return acting_; }
+
+private:
+    ActingUser acting_;
+    bool taken_ = false;
+    bool failed_ = false;
+    gid_t group_ = 0;
+    std::vector<gid_t> groups_;
+};
 
 // " (the program runs as the superuser for bob)" under sudo, "" otherwise:
 // said after a refusal that the user would not meet running it himself.

@@ -1014,6 +1014,9 @@ TEST_F(DataFileSets, ALoadReadsEachFileOnceAndASaveChecksEachOnce) {
         ASSERT_TRUE(WriteDatFile());
         EXPECT_EQ(counting.BytesReadOf(dir.file("set.dat")), dat);
         EXPECT_EQ(counting.BytesReadOf(dir.file("set.fre")), fre + kept);
+        // Nor is an old file read again under its second name once the
+        // set is in place.
+        EXPECT_EQ(counting.ReadsOf(".bak"), 0);
         AddChannel(31, "146.5000");
     }
 }

@@ -29,7 +29,6 @@
 #include "MarkedSaves.h"
 #include "SavedSet.h"
 #include "TempDir.h"
-#include "platform/save/Authority.h"
 #include "platform/save/FolderLocks.h"
 #include "platform/save/Ownership.h"
 #include "platform/save/SaveRecovery.h"

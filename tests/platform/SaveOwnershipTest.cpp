@@ -355,9 +355,8 @@ struct Umask {
 // What the superuser makes is made for whom the program acts. Under sudo a
 // new set is the user's who ran it (with the folder's group where the
 // folder hands its group down, as his own file would get it), in whoever's
-// folder it stands; where the system will not give it him, and would leave
-// it the superuser's, it is refused, and so is a new file of a file of his
-// that could not be given him. Another user's file at a name of a set, or
+// folder it stands: the save makes it with his ids, so it is his also where
+// the system gives away nothing the superuser makes. Another user's file at a name of a set, or
 // beside a set new to a shared folder, is saved over by neither a login as
 // the superuser nor sudo. A login as the superuser makes his own. The
 // program's own settings files new to its folder are no exception, in
@@ -457,13 +456,10 @@ TEST(SaveOwnership, WhatTheSuperuserMakesIsTheUsersItActsFor_NeedsRoot) {
         {"a new set, under sudo", true, newSet, both({kUser, kUsersGroup, 0})},
         {"a new set, under sudo, in a folder that hands down its group", true, newSet, both({kUser, kRadioGroup, 0}),
          02777},
-        {"a new set, under sudo, where what the superuser makes stays his", true, givingNothing(newSet), {}, 0777,
-         false,
-         home + "/new.dat: A file new to this set could not be made " + Name(kUser) +
-             "'s own here (it would be root's); nothing was changed"},
+        {"a new set, under sudo, where what the superuser makes stays his", true, givingNothing(newSet),
+         both({kUser, kUsersGroup, 0})},
         {"his set, under sudo, where what the superuser makes stays his", true, givingNothing(hisFile),
-         {{"new.dat", his}}, 0777, false,
-         NotKept(home + "/new.dat", "owner (" + Name(kUser) + ")")},
+         {{"new.dat", his}, {"new.fre", {kUser, kUsersGroup, 0}}}},
         {"a new set beside another user's channel file in a shared folder", false, withCompanion,
          {{"cfg.fre", channels}}, 01777, false, NotHis(home + "/cfg.dat", companion, 0)},
         {"a new set beside another user's channel file in a shared folder, under sudo", true, withCompanion,
@@ -851,6 +847,10 @@ std::string SaveOnStick(const SetOfFiles& set, bool forEveryone, uid_t mountedFo
     set.Reset('o');
     if (newSet)
         for (const std::string& path : set.Paths()) fs::remove(path);
+    // Whatever they show, the files on a stick are his to write.
+    if (::geteuid() == 0)
+        for (const std::string& path : set.Paths())
+            if (fs::exists(path)) ::chown(path.c_str(), mountedFor, mountedFor);
     FaultyFileSystem stick;
     if (forEveryone) stick.MountMode(0777);
     stick.MountOwner(forEveryone ? 0 : mountedFor);
@@ -901,8 +901,7 @@ TEST(SaveOwnership, AnOrdinaryUserSavesASetOnAStickWhoeverItsFilesShow) {
 }
 
 // Under sudo the same: the stick's files are the user's who ran it, though
-// the superuser's run makes them and, mounted for everyone, they show the
-// superuser's.
+// mounted for everyone they show the superuser's.
 TEST(SaveOwnership, UnderSudoASetOnAStickIsSavedForTheUserWhoRanIt_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to run as under sudo";
     TempDir dir;

@@ -151,12 +151,14 @@ int Remove(const Place& place) {
 // a backup that holds the old contents. Anything else there is not this
 // save's and stays. The save itself made its temporary files and removes
 // them without a look; a backup's name may hold whatever kept the save from
-// making it.
+// making it, so the save removes only what it kept there, told by which
+// file it is, without reading the old file again.
 int RemoveLeftover(const JournalEntry& e, Kind kind, const Carrier& carrier) {
     const Place place = kind == Kind::Temp ? e.Temp() : e.Backup();
-    if (kind == Kind::Temp && carrier.by == CarriedOutBy::ItsSave) return Remove(place);
+    const bool itsSave = carrier.by == CarriedOutBy::ItsSave;
+    if (kind == Kind::Temp && itsSave) return Remove(place);
     TraceFile found = kind == Kind::Temp ? LockIfAbandoned(place, NoLocks::Take) : OpenTrace(place);
-    const bool its = found.fd >= 0 && (kind == Kind::Temp || HoldsOld(e, found));
+    const bool its = found.fd >= 0 && (kind == Kind::Temp || (itsSave ? IsKeptOld(e, found) : HoldsOld(e, found)));
     const int error = its ? Remove(place) : 0;
     found.Close();
     return error;

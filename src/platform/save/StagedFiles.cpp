@@ -12,7 +12,6 @@
 
 #include "platform/ActingUser.h"
 #include "platform/FileSystem.h"
-#include "platform/save/Authority.h"
 #include "platform/save/SaveJournal.h"
 #include "platform/save/SaveMarkers.h"
 
@@ -72,6 +71,29 @@ FileProblem NotKept(const std::string& path, const struct stat& st, const struct
                                  : "group (" + traces::GroupName(st.st_gid) + ", which is not one of " + user + "'s)";
     return {FileProblem::Kind::SaveElsewhere, path,
             "A new file here cannot be given this file's " + what + ", and it is not saved over; nothing was changed"};
+}
+
+// Under sudo the steps of a save are taken with the ids and groups of the
+// user who ran it, once his key is at hand: read (or made his) as the
+// superuser, who reaches his state folder wherever the path to it lies.
+AsTheUser TakeTheUsersIds() {
+    if (ActingFor().underSudo) traces::MarkOf("", traces::KeyNeed::Made);
+    return AsTheUser();
+}
+
+// Why a save under sudo does not go on: his ids could not be taken, or the
+// system does not let him write and search the folder of `place` (told as
+// `named`); nothing when it does, or when the run is his own.
+std::optional<FileProblem> NotHisToChange(const Place& place, const std::string& named, const AsTheUser& ids) {
+    if (!ids.Acting().underSudo) return std::nullopt;
+    const int error = ids.Failed() ? EPERM
+                      : place.folder && Files().AccessAt(place.folder->fd(), ".", W_OK | X_OK) == 0 ? 0
+                                                                                                   : errno;
+    if (!error) return std::nullopt;
+    FileProblem problem = ProblemOf(named, error);
+    problem.reason += " (the program runs as the superuser for " + traces::UserName(ids.Acting().user) +
+                      ", and saves only where he could save himself)";
+    return problem;
 }
 
 // What a file the save is to stage over held when it was looked at is what
@@ -162,8 +184,9 @@ bool StagedFiles::Hold(const std::vector<std::string>& named) {
 
 bool StagedFiles::Hold(const std::vector<std::string>& named, const std::vector<Place>& targets,
                        std::span<const FileAtName> opened) {
+    const AsTheUser ids = TakeTheUsersIds();
     for (std::size_t i = 0; i < named.size(); ++i)
-        if (auto notHis = traces::NotTheActingUsersToChange(targets[i], named[i])) return Fail(std::move(*notHis));
+        if (auto notHis = NotHisToChange(targets[i], named[i], ids)) return Fail(std::move(*notHis));
     auto problem = RecoverSavesOf(targets, locks_, folders_, LockDeadline());
     if (problem) {
         for (std::size_t i = 0; i < named.size(); ++i)
@@ -222,6 +245,8 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
         return std::find_if(reserved_.begin(), reserved_.end(), [&](const Reserved& r) { return r.named == path; });
     };
     if (reserved() == reserved_.end() && !Hold({path})) return false;
+    const AsTheUser ids = TakeTheUsersIds();
+    if (ids.Failed()) return Fail(*NotHisToChange(reserved()->place, path, ids));
     const Place target = reserved()->place;
     Entry e;
     e.path = path;
@@ -249,9 +274,6 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
         e.owner = traces::OwnerOf(e.seen);
         contents.attributes = true;
         if (keepRest) contents.restOf = like.fd;
-    } else {
-        // New to the set: the user's own new file there.
-        e.owner = traces::NewFileOwner(target.folder);
     }
     contents.like = like.fd;
     contents.owner = e.owner;
@@ -266,21 +288,10 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
     struct stat made {};
     const bool madeKnown = Files().Status(e.tempLock, made) == 0;
     e.mode = contents.mode.value_or(madeKnown ? made.st_mode & 07777 : 0600);
-    std::optional<FileProblem> refused;
-    if (e.existed && madeKnown && (made.st_uid != e.seen.st_uid || made.st_gid != e.seen.st_gid))
-        refused = NotKept(path, e.seen, made);
-    // A file new to the set is the user's own, where the file system keeps
-    // owners.
-    const uid_t user = ActingFor().user;
-    if (!e.existed && madeKnown && made.st_uid != user && traces::KeepsOwners(target.folder))
-        refused = FileProblem{FileProblem::Kind::Failed, path,
-                              "A file new to this set could not be made " + traces::UserName(user) +
-                                  "'s own here (it would be " + traces::UserName(made.st_uid) +
-                                  "'s); nothing was changed"};
-    if (refused) {
+    if (e.existed && madeKnown && (made.st_uid != e.seen.st_uid || made.st_gid != e.seen.st_gid)) {
         Files().UnlinkAt(temp->At(), temp->name);
         CloseLock(e.tempLock);
-        return Fail(std::move(*refused));
+        return Fail(NotKept(path, e.seen, made));
     }
     staged_.push_back(std::move(e));
     return true;
@@ -408,6 +419,8 @@ bool StagedFiles::WriteJournal(const Place& journal) {
 
 bool StagedFiles::Commit() {
     problem_.reset();
+    const AsTheUser ids = TakeTheUsersIds();
+    if (ids.Failed() && !staged_.empty()) return Abort(NotHisToChange(staged_.front().Target(), named_, ids));
     written_.clear();
     if (staged_.empty()) return true;
     if (staged_.size() == 1) return CommitOne(staged_.front());

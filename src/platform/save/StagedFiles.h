@@ -34,8 +34,11 @@
 // it goes in: what lets others into his files is his to set, and stays.
 // Where it cannot be given them (his own file of a group he is not in,
 // which only the superuser could give it), the save is refused before
-// anything is written. A file new to the set is his own new file, made with his
-// umask and what the folder hands down (under sudo made his). The traces of
+// anything is written. A file new to the set is his own new file, made with
+// his umask and what the folder hands down. Under sudo every step in the
+// folders reached is taken with his ids and groups (platform/ActingUser.h,
+// AsTheUser), so the system judges it and makes what it makes his, as his
+// own run would. The traces of
 // a save are his too, and carry his program's mark (platform/save/
 // SaveMark.h). The saving process also holds a lock on its journal, markers
 // and temporary files for as long as the save runs. A folder that cannot be
