@@ -7,6 +7,7 @@
 // system that keeps no owners (a stick) counts every file as his.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -674,6 +675,27 @@ TEST(SaveOwnership, AUsersFileOfAGroupHeIsNotInIsNotSavedOver) {
         EXPECT_EQ(Contents(dir), before);
         for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(InodeOf(set.Paths()[i]), files[i]) << set.names[i];
     }
+}
+
+// A file of the user's given another of his groups (his team's) keeps it
+// when the set is saved: the new file is made with his own group, and is
+// given the old one's.
+TEST(SaveOwnership, AUsersFileOfAnotherOfHisGroupsKeepsIt) {
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    // The superuser may give a file any group.
+    if (::geteuid() == 0) groups.push_back(kRadioGroup);
+    const auto other = std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::getegid(); });
+    if (other == groups.end()) GTEST_SKIP() << "this user is in no group but his own, to give his file another";
+    TempDir dir;
+    const SetOfFiles set{dir.path()};
+    set.Reset('o');
+    const std::string team = set.Paths()[1];
+    ASSERT_EQ(::chown(team.c_str(), static_cast<uid_t>(-1), *other), 0);
+    ASSERT_EQ(::chmod(team.c_str(), 0660), 0);
+    EXPECT_EQ(set.Save('n'), "");
+    EXPECT_EQ(set.Load(), set.Loaded('n'));
+    EXPECT_EQ(Text(WhoseIs(team)), Text({::geteuid(), *other, 0660}));
 }
 
 // Another user's file at a name of a user's set (put there in a folder both

@@ -34,19 +34,12 @@ bool UserEntry(uid_t user, std::string& name, gid_t& group, std::string* home) {
     return true;
 }
 
-int KeepOwner(int fd, const Owner& owner) {
+int KeepGroup(int fd, gid_t group) {
     FileSystem& fs = Files();
     struct stat st {};
     if (fs.Status(fd, st) != 0) return errno;
-    if (OwnerOf(st) == owner) return 0;
-    // The owner only where the group comes with it: a file given to its
-    // owner keeps the group its owner's files have.
-    if (fs.ChangeOwner(fd, owner.user, owner.group) == 0) return 0;
-    if (!NotAllowed(errno)) return errno;
-    if (st.st_gid != owner.group && fs.ChangeOwner(fd, static_cast<uid_t>(-1), owner.group) != 0 &&
-        !NotAllowed(errno))
-        return errno;
-    return 0;
+    if (st.st_gid == group || fs.ChangeOwner(fd, static_cast<uid_t>(-1), group) == 0 || NotAllowed(errno)) return 0;
+    return errno;
 }
 
 std::string UserName(uid_t user) {

@@ -1,8 +1,8 @@
 #pragma once
 // Whose a file is. A save writes over only the files of the user the
-// program acts for (platform/ActingUser.h), and each keeps its own owner and
-// group: a run of the program as the superuser (for the serial port) must
-// not take them from the user they belong to. For the file layer's own use.
+// program acts for (platform/ActingUser.h), with his own ids, so a new file
+// is his as the old one was; of what it had, only its group (any of his
+// groups) is given it. For the file layer's own use.
 #include <string>
 
 #include <sys/stat.h>
@@ -10,20 +10,12 @@
 
 namespace platform::traces {
 
-struct Owner {
-    uid_t user = 0;
-    gid_t group = 0;
-    bool operator==(const Owner&) const = default;
-};
-inline Owner OwnerOf(const struct stat& st) { return {st.st_uid, st.st_gid}; }
-
-// Gives the open file `fd` the owner `owner.user` where this process may
-// (the superuser may) and the group `owner.group` where it may (a member of
-// that group may); otherwise it keeps what it has. 0, or the error of a
-// change that failed for another reason than that it may not be made (a
-// file system that keeps no owners refuses it too, which is no reason to
-// fail a save; a disk error is).
-int KeepOwner(int fd, const Owner& owner);
+// Gives the open file `fd` the group `group` where this process may (a
+// member of that group may); otherwise it keeps what it has. 0, or the
+// error of a change that failed for another reason than that it may not be
+// made (a file system that keeps no owners refuses it too, which is no
+// reason to fail a save; a disk error is).
+int KeepGroup(int fd, gid_t group);
 
 // The user's name and primary group (and, where `home` is given, his home
 // folder) from the system's list of users; false when it has no entry for

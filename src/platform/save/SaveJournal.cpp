@@ -38,8 +38,6 @@ constexpr std::string_view kRelativeHead = "KQSAVE 2\n";
 constexpr std::string_view kAbsoluteHead = "KQSAVE 1\n";
 constexpr std::string_view kWriter = "W";
 constexpr std::string_view kEnd = "END\n";
-constexpr std::string_view kRenamed = "R";
-constexpr std::string_view kWrittenOver = "W";
 static_assert(kHead.size() == kHowHead.size() && kHead.size() == kOwnerHead.size() &&
               kHead.size() == kFingerprintHead.size() && kHead.size() == kRelativeHead.size() &&
               kHead.size() == kAbsoluteHead.size());
@@ -301,12 +299,9 @@ std::optional<JournalRecord> DecodeJournal(std::span<const uint8_t> bytes, const
                 if (!e.oldFile) return std::nullopt;
             }
         }
-        // How the new contents went in, which only an earlier version said.
-        if (withHow) {
-            const auto how = TakeField(t);
-            if (!how || (*how != kRenamed && *how != kWrittenOver) || (*how == kWrittenOver && !e.hadOld))
-                return std::nullopt;
-        }
+        // How the new contents went in, which only an earlier version said,
+        // and which no roll-back reads: only a marked journal is carried out.
+        if (withHow && !TakeField(t)) return std::nullopt;
         // This version's save records what every new file holds, and what
         // every old one held.
         if (withFingerprints && (!e.fresh || e.hadOld != e.old.has_value())) return std::nullopt;

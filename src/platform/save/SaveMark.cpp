@@ -193,6 +193,8 @@ bool CarriesMark(std::string_view text, std::string_view mark) {
     return differ == 0;
 }
 
+void ReadyKey() { UsersKey(KeyNeed::Made); }
+
 std::optional<FileProblem> KeyProblem() {
     UsersKey(KeyNeed::Existing);
     return State().problem;

@@ -28,6 +28,9 @@ enum class KeyNeed {
 std::string MarkOf(std::string_view text, KeyNeed need = KeyNeed::Made);
 // Whether `mark` is the mark of `text` under the user's key.
 bool CarriesMark(std::string_view text, std::string_view mark);
+// Reads the user's key, making it where there is none yet: under sudo, as
+// the superuser, before a save takes the user's ids.
+void ReadyKey();
 
 // Why the user's key cannot be kept or read, where it cannot (looked at
 // without making it); nothing where it can, or where it is only not made

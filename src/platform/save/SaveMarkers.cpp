@@ -111,7 +111,7 @@ MarkerLook Look(const Place& marker, const std::string& target, Folders& folders
 // hard links: 0 when placed (open and locked in `fd`), else the system's
 // error (EEXIST while something stands there). Its permissions and owner are
 // set before a byte goes in: an empty marker says nothing.
-int CreateMarker(const Place& marker, std::span<const uint8_t> bytes, mode_t mode, const std::optional<Owner>& owner,
+int CreateMarker(const Place& marker, std::span<const uint8_t> bytes, mode_t mode, std::optional<gid_t> group,
                  int& fd) {
     FileSystem& fs = Files();
     fd = fs.OpenAt(marker.At(), marker.name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NOFOLLOW, mode);
@@ -124,7 +124,7 @@ int CreateMarker(const Place& marker, std::span<const uint8_t> bytes, mode_t mod
         CloseLock(fd);
         return ENOENT;
     }
-    int error = owner ? KeepOwner(fd, *owner) : 0;
+    int error = group ? KeepGroup(fd, *group) : 0;
     fs.ChangeMode(fd, mode);
     if (error == 0) error = WriteAll(fd, bytes);
     if (error == 0 && fs.Sync(fd) != 0) error = errno;
@@ -200,7 +200,7 @@ MarkerLook LookAtMarker(const Place& target, Folders& folders, JournalReads* rea
 }
 
 std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal, mode_t mode,
-                                       const std::optional<Owner>& owner, int& fd,
+                                       std::optional<gid_t> group, int& fd,
                                        std::chrono::steady_clock::time_point deadline, const std::string& forPath,
                                        Folders& folders) {
     FileSystem& fs = Files();
@@ -217,7 +217,7 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
     // user's, even when its save dies half-way through placing it. Only a
     // file system that has neither is given one created in place.
     std::optional<FileProblem> problem;
-    std::optional<Place> temp = WriteLocked(marker.folder, {bytes, -1, readable, owner, -1, false}, fd, forPath, problem);
+    std::optional<Place> temp = WriteLocked(marker.folder, {bytes, -1, readable, group, -1, false}, fd, forPath, problem);
     if (!temp) return problem;
     enum class Placing { Link, Rename, Create } placing = Placing::Link;
     const auto done = [&](std::optional<FileProblem> result) {
@@ -253,7 +253,7 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
                 continue;
             }
         } else {
-            error = CreateMarker(marker, bytes, readable, owner, fd);
+            error = CreateMarker(marker, bytes, readable, group, fd);
             if (error == ENOENT) continue;
         }
         if (error == 0) return done(std::nullopt);

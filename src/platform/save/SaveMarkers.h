@@ -63,8 +63,8 @@ struct MarkerLook {
 MarkerLook LookAtMarker(const Place& target, Folders& folders, JournalReads* reads = nullptr);
 
 // Puts `target`'s marker in place, naming `journal`, readable by whoever may
-// read a file of mode `mode` and owned as `owner` where this process may
-// give it, open and locked in `fd`; waits until `deadline` while another
+// read a file of mode `mode` and group `group` where this process may give
+// it, open and locked in `fd`; waits until `deadline` while another
 // save holds it. A marker is whole, with its owner and permissions, before
 // it stands at its name. One this user's program left, which leads to no
 // journal, is replaced. Whatever else stands in the way (a save of the file
@@ -72,7 +72,7 @@ MarkerLook LookAtMarker(const Place& target, Folders& folders, JournalReads* rea
 // this user may not read) is named in the refusal at once; nothing when
 // placed.
 std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal, mode_t mode,
-                                       const std::optional<Owner>& owner, int& fd,
+                                       std::optional<gid_t> group, int& fd,
                                        std::chrono::steady_clock::time_point deadline, const std::string& forPath,
                                        Folders& folders);
 

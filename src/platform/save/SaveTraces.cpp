@@ -377,7 +377,7 @@ std::optional<Place> WriteLocked(const Folder& folder, const Contents& contents,
         return problem.has_value();
     };
     // Before its permissions, which a change of group may clear.
-    if (contents.owner) failed(KeepOwner(fd, *contents.owner));
+    if (contents.group) failed(KeepGroup(fd, *contents.group));
     Fingerprint written = FingerprintOfBytes(contents.data);
     if (!problem) failed(WriteAll(fd, contents.data));
     if (!problem && contents.restOf >= 0) problem = CopyRest(contents.restOf, contents.data.size(), fd, name, written);
@@ -463,7 +463,7 @@ std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, con
     if (!IsNoHardLinkError(errno)) return ProblemOf(name, errno);
     TraceFile old = OpenTrace(target);
     if (old.fd < 0) return ProblemOf(name, old.odd.empty() ? old.error : EINVAL);
-    const Contents copied{{}, old.fd, old.st.st_mode & 07777, OwnerOf(old.st), old.fd, true};
+    const Contents copied{{}, old.fd, old.st.st_mode & 07777, old.st.st_gid, old.fd, true};
     int lock = -1;
     std::optional<FileProblem> problem;
     const auto copy = WriteLocked(backup.folder, copied, lock, name, problem);

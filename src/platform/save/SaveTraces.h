@@ -152,21 +152,21 @@ bool Holds(int fd, const struct stat& st, const Fingerprint& fingerprint);
 int ReadOpenBlocks(int fd, const std::function<bool(std::span<const uint8_t>)>& use);
 
 // What a new file holds: `data`, then perhaps what the open file `restOf`
-// holds past as many bytes; with the permissions `mode` and the owner and
-// group `owner` where the file system keeps them and this process may give
-// them, and the access control list (with `attributes`, the extended
+// holds past as many bytes; with the permissions `mode` and the group
+// `group` where the file system keeps them and this process may give them,
+// and the access control list (with `attributes`, the extended
 // attributes too) of the open file `like`. Where `fingerprint` is given, it
 // gets the fingerprint of all the new file holds.
 struct Contents {
     std::span<const uint8_t> data;
     int restOf = -1;
     std::optional<mode_t> mode = std::nullopt;
-    std::optional<Owner> owner = std::nullopt;
+    std::optional<gid_t> group = std::nullopt;
     int like = -1;
     bool attributes = false;
     Fingerprint* fingerprint = nullptr;
 };
-// A new temporary file in `folder` holding `contents`, with its owner,
+// A new temporary file in `folder` holding `contents`, with its group,
 // permissions and attributes, synced and left open with its lock in `fd`;
 // its place, or nothing and why (told under `name`). A file system that
 // keeps no permissions, lists, attributes or owners is no reason to fail;
@@ -202,7 +202,7 @@ void SyncFolder(const Folder& folder);
 
 // Keeps the old file `target` under the name `backup` while its set is
 // replaced: a second name where the file system makes hard links, else a
-// copy with the old file's permissions, owner, group and attributes, whole
+// copy with the old file's permissions, group and attributes, whole
 // before it gets the name. Problems are told under `name`.
 std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, const std::string& name);
 

@@ -22,14 +22,6 @@ namespace {
 using traces::CloseLock;
 using traces::JournalEntry;
 
-// The system's reason, and whose the file is where it is not the user's: a
-// file one run as the superuser took from him says so.
-FileProblem Refused(const std::string& path, int error, const struct stat& st) {
-    FileProblem problem = ProblemOf(path, error);
-    problem.reason += traces::BelongsTo(st.st_uid);
-    return problem;
-}
-
 // Why a save does not go over the set: the files `others` names are other
 // users' (a file name and whose, each), told of `named`.
 FileProblem NotTheUsers(const std::string& named, const std::vector<std::pair<std::string, uid_t>>& others) {
@@ -55,8 +47,8 @@ std::optional<FileProblem> ReplaceProblemOf(const std::string& path, const Place
     if (!S_ISREG(st.st_mode)) return FileProblem{FileProblem::Kind::Failed, path, "Not a regular file"};
     // A file the user made read-only is refused here as its open for
     // writing would be.
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Refused(path, EACCES, st);
-    if (Files().AccessAt(target.At(), target.name, W_OK) != 0) return Refused(path, errno, st);
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return ProblemOf(path, EACCES);
+    if (Files().AccessAt(target.At(), target.name, W_OK) != 0) return ProblemOf(path, errno);
     return std::nullopt;
 }
 
@@ -77,7 +69,7 @@ FileProblem NotKept(const std::string& path, const struct stat& st, const struct
 // user who ran it, once his key is at hand: read (or made his) as the
 // superuser, who reaches his state folder wherever the path to it lies.
 AsTheUser TakeTheUsersIds() {
-    if (ActingFor().underSudo) traces::MarkOf("", traces::KeyNeed::Made);
+    if (ActingFor().underSudo) traces::ReadyKey();
     return AsTheUser();
 }
 
@@ -266,17 +258,17 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
         if (like.fd < 0 || traces::IdentityOf(like.st) != traces::IdentityOf(e.seen)) {
             const int error = like.fd < 0 ? like.error : EIO;
             like.Close();
-            return Fail(ChangedSinceStaged(e).value_or(Refused(path, error, e.seen)));
+            return Fail(ChangedSinceStaged(e).value_or(ProblemOf(path, error)));
         }
         // The new file keeps everything of the old one's that lets its
         // users in.
         contents.mode = e.seen.st_mode & 07777;
-        e.owner = traces::OwnerOf(e.seen);
+        e.group = e.seen.st_gid;
         contents.attributes = true;
         if (keepRest) contents.restOf = like.fd;
     }
     contents.like = like.fd;
-    contents.owner = e.owner;
+    contents.group = e.group;
     traces::Fingerprint fresh;
     contents.fingerprint = &fresh;
     const auto temp = traces::WriteLocked(target.folder, contents, e.tempLock, path, problem_);
@@ -324,7 +316,7 @@ bool StagedFiles::PlaceMarkers(const Place& journal) {
     const auto deadline = LockDeadline();
     for (const auto& [key, e] : order) {
         HeldMarker m{traces::MarkerOf(e->Target()), -1};
-        if (auto p = traces::PlaceMarker(e->Target(), journal, e->mode, e->owner, m.lock, deadline, named_, folders_))
+        if (auto p = traces::PlaceMarker(e->Target(), journal, e->mode, e->group, m.lock, deadline, named_, folders_))
             return Fail(std::move(*p));
         markers_.push_back(std::move(m));
     }
@@ -353,7 +345,7 @@ bool StagedFiles::StillAsStaged() {
         const bool same = old.fd >= 0 && Unwritten(old.st, e.seen);
         const int error = old.fd < 0 ? old.error : 0;
         old.Close();
-        if (!same && error) return Fail(ChangedSinceStaged(e).value_or(Refused(e.path, error, e.seen)));
+        if (!same && error) return Fail(ChangedSinceStaged(e).value_or(ProblemOf(e.path, error)));
         if (!same)
             return Fail({FileProblem::Kind::Failed, e.path, "This file was written while it was being saved; nothing was changed"});
         e.old = e.seenHolds;
@@ -396,14 +388,14 @@ bool StagedFiles::WriteJournal(const Place& journal) {
     const std::vector<uint8_t> bytes =
         traces::EncodeJournal(JournalEntries(), journal.folder->path(), traces::ThisWriter());
     // Whoever may read a file of the set may read the journal, which says
-    // whether the set stands whole, whatever the umask; and it is the
-    // user's, as his files are.
+    // whether the set stands whole, whatever the umask: it takes the read
+    // permissions of every file, and the group of the first.
     mode_t mode = 0600;
     for (const Entry& e : staged_) mode |= e.mode & 0044;
-    const std::optional<traces::Owner> owner = staged_.front().owner;
+    const std::optional<gid_t> group = staged_.front().group;
     // Written whole under a temporary name and renamed: a journal that exists
     // is complete, and locked from its first instant.
-    const auto temp = traces::WriteLocked(journal.folder, {bytes, -1, mode, owner, -1, false},
+    const auto temp = traces::WriteLocked(journal.folder, {bytes, -1, mode, group, -1, false},
                                           journalLock_, staged_.front().path, problem_);
     if (!temp) return false;
     if (fs.RenameAt(temp->At(), temp->name, journal.At(), journal.name) != 0) {

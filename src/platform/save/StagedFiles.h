@@ -29,9 +29,10 @@
 // at a login as the superuser the superuser): a set that holds another
 // user's file at any of its names is refused before anything is written.
 // Where the file system keeps no owners (a stick), every file there counts
-// as his. Every new file of a file of the set is given the old one's owner,
-// group, permissions, access control list and extended attributes before
-// it goes in: what lets others into his files is his to set, and stays.
+// as his. Every new file of a file of the set is his, as the old one was,
+// and is given the old one's group, permissions, access control list and
+// extended attributes before it goes in: what lets others into his files is
+// his to set, and stays.
 // Where it cannot be given them (his own file of a group he is not in,
 // which only the superuser could give it), the save is refused before
 // anything is written. A file new to the set is his own new file, made with
@@ -119,7 +120,7 @@ private:
         std::string path;   // as the caller named it, for messages
         int tempLock = -1;  // the temporary file, open and locked
         mode_t mode = 0;    // the new file's permissions
-        std::optional<traces::Owner> owner;  // the new file's owner and group; nothing: the saver's
+        std::optional<gid_t> group;  // the old file's, which the new one keeps; nothing: as the folder gives
         std::optional<traces::Fingerprint> seenHolds;  // what the old file held when it was looked at
         std::vector<uint8_t> wrote;                    // the bytes written over its start
         // What stood at the file's name when it was staged: what the save
