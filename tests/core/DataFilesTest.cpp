@@ -1183,14 +1183,15 @@ protected:
 // permissions holding the very same files) at the folder's name; or a
 // second copy of the program saves the set, or a file is written over in
 // place (far into its record too) or given other permissions (its mode,
-// group or access list, the folder's mode or default list). File > Save is
-// then refused before anything is written, naming the file or folder and
-// what changed; the data stays in the program, and Save As writes it
-// elsewhere. What holds what the load read passes however its numbers
-// changed: the set or its folder moved away and back as copies (a stick put
-// back), or a file the user's own failed save put back as a copy where there
-// are no hard links. The set's own saves go on: each time over what the
-// last one wrote.
+// group or access list), or the folder another owner, group or default list,
+// each alone (a change of owner only where the tests run as the
+// superuser). File > Save is then refused before anything is written,
+// naming the file or folder and what changed; the data stays in the
+// program, and Save As writes it elsewhere. What holds what the load read
+// passes however its numbers changed: the set or its folder moved away and
+// back as copies (a stick put back), or a file the user's own failed save
+// put back as a copy where there are no hard links. The set's own saves go
+// on: each time over what the last one wrote.
 TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
     namespace fs = std::filesystem;
     const auto swapIn = [&](const std::string& path, const std::string& bytes) {
@@ -1235,7 +1236,9 @@ TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
         std::string refused;    // after the file's path; "" when the save goes through
         std::string named = ""; // the file named: the data file where empty
         bool withoutChannels = false;
+        bool superuser = false;  // only the superuser can bring it about: passed over for anyone else
     };
+    const std::string theFolder = dir.file("team/set");
     const Case cases[] = {
         {"nothing changed", [] {}, ""},
         {"another data file in the data file's place", [&] { swapIn(dat, "someone's data"); }, changed},
@@ -1271,6 +1274,17 @@ TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
          [&] { folderCopiedBack(0700); }, folderPermissions, dir.file("team/set")},
         {"the folder given a default access list", [&] { faults.emplace().ListedUser("team/set", 4242); },
          folderPermissions, dir.file("team/set")},
+        // Each part of what the load recorded of the folder counts on its
+        // own: the files and the rest of the record stay as they were.
+        {"the folder given another group", [&] { faults.emplace().ForeignGroupFolder(theFolder); },
+         folderPermissions, theFolder},
+        {"the folder given a default access list alone, its own list the same",
+         [&] { faults.emplace().DefaultListedUser(theFolder, 4242); }, folderPermissions, theFolder},
+        {"the folder given to another user (as the superuser only)",
+         [&] { ASSERT_EQ(::chown(theFolder.c_str(), 65534, static_cast<gid_t>(-1)), 0); },
+         "This folder's owner has changed since the set was opened (it is now " + platform::traces::UserName(65534) +
+             "'s)",
+         theFolder, false, true},
         {"the folder moved away and back as a copy", [&] { folderCopiedBack(folderMode); }, ""},
         // The seam refuses the open as the system refuses an ordinary user.
         {"the channel file made unreadable",
@@ -1295,6 +1309,7 @@ TEST_F(OpenedSets, ASaveOfTheOpenSetGoesOnlyWhereItsLoadWent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.superuser && ::geteuid() != 0) continue;
         faults.reset();
         fs::remove_all(dir.file("team/set-away"));
         if (fs::is_symlink(dir.file("team/set"))) fs::remove(dir.file("team/set"));  // left by a case

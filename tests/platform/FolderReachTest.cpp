@@ -6,6 +6,7 @@
 // undone later, and a set left whole is not locked out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -106,9 +107,11 @@ std::string ChangesBesideCloses(const std::vector<std::string>& log, const std::
 const std::string kProbed = "open <probe>\nchmod\nunlink <probe>\n";
 
 // Makes the process (a ChildProcess's: the test's own stays the superuser)
-// user 65534, nobody; whether it worked.
-bool BecomeNobody() {
-    static const bool became = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+// user 65534, nobody, a member of `groups` beside his own; whether it
+// worked.
+bool BecomeNobody(const std::vector<gid_t>& groups = {}) {
+    static const bool became =
+        ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
     return became;
 }
 
@@ -121,12 +124,12 @@ struct NobodysState {
     std::string path() const { return dir.path(); }
 };
 
-// The job of a ChildProcess that loads the set as nobody, his state folder
-// `state`, without waiting: what it reads, with what it says it left alone
-// beside the set; or why it was refused.
-ChildProcess::Job NobodyLoading(const SetOfFiles& set, const std::string& state) {
-    return [&set, state](int, ChildProcess::Parent&) -> std::string {
-        if (!BecomeNobody()) return "still the superuser";
+// The job of a ChildProcess that loads the set as nobody (a member of
+// `groups` too), his state folder `state`, without waiting: what it reads,
+// with what it says it left alone beside the set; or why it was refused.
+ChildProcess::Job NobodyLoading(const SetOfFiles& set, const std::string& state, std::vector<gid_t> groups = {}) {
+    return [&set, state, groups](int, ChildProcess::Parent&) -> std::string {
+        if (!BecomeNobody(groups)) return "still the superuser";
         const ScopedStateHome his(state);
         platform::ScopedLockPatience impatient{0ms};
         return LoadSaying(set);
@@ -379,30 +382,58 @@ TEST(FolderReach, AnotherUserReadingAFolderItMayNotListSeesNoHalfSavedSet_NeedsR
 // beside it, whatever the umask of the program that saves, and on a file
 // system without hard links too, where a marker is created at its name:
 // another user's load that cannot open them cannot tell whether the set is
-// whole. Killed at any step, the save leaves him the old set or the new one
-// whole, read with a word on the journal beside it while one stands, or a
-// half-saved set, refused with the journal named.
+// whole. So it is for a set anyone may read, and for one only its group may,
+// another of the owner's groups than his own: what the save leaves has the
+// files' group. Killed at any step, the save leaves such a reader the old
+// set or the new one whole, read with a word on the journal beside it while
+// one stands, or a half-saved set, refused with the journal named.
 TEST(FolderReach, WhoeverMayReadASetMayReadWhatItsSaveLeavesBesideIt) {
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const SetOfFiles set{dir.path()};
     const NobodysState state;
-    std::optional<ChildProcess> nobody;
-    if (::geteuid() == 0) nobody.emplace(NobodyLoading(set, state.path()));
+    // Another of the owner's groups: the superuser may give a file any.
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    if (::geteuid() == 0) groups.push_back(4242);
+    const auto team = std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::getegid(); });
+    // The reader is nobody, a member of the set's group where it has one of
+    // the owner's other groups.
+    std::optional<ChildProcess> anyone, member;
+    if (::geteuid() == 0) {
+        anyone.emplace(NobodyLoading(set, state.path()));
+        if (team != groups.end()) member.emplace(NobodyLoading(set, state.path(), {*team}));
+    }
     const std::string owner = platform::traces::UserName(::geteuid());
     const std::string reader = platform::traces::UserName(65534);
     struct PrivateUmask {
         const mode_t previous = ::umask(077);
         ~PrivateUmask() { ::umask(previous); }
     } umask;
-    for (bool hardLinks : {true, false}) {
+    struct Case {
+        const char* what;
+        bool hardLinks;
+        mode_t mode;                 // of the set's files
+        std::optional<gid_t> group;  // of the set's files, where not the owner's own
+    };
+    std::vector<Case> cases{{"a set anyone may read", true, 0644, std::nullopt},
+                            {"a set anyone may read, without hard links", false, 0644, std::nullopt}};
+    if (team != groups.end()) {
+        cases.push_back({"a set only its group may read", true, 0640, *team});
+        cases.push_back({"a set only its group may read, without hard links", false, 0640, *team});
+    }
+    for (const Case& c : cases) {
+        std::optional<ChildProcess>& nobody = c.group ? member : anyone;
         int markers = 0, journals = 0;
         std::set<std::string> met;  // what the reader got, of each kind
         for (int n = 1;; ++n) {
-            SCOPED_TRACE("save killed after step " + std::to_string(n) + (hardLinks ? "" : ", without hard links"));
+            SCOPED_TRACE(std::string(c.what) + ", its save killed after step " + std::to_string(n));
             set.Reset('o');
-            for (const std::string& path : set.Paths()) ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
-            if (!SaveDyingAfter(set, n, hardLinks)) break;
+            for (const std::string& path : set.Paths()) {
+                if (c.group) ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), *c.group), 0);
+                ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+            }
+            if (!SaveDyingAfter(set, n, c.hardLinks)) break;
             const FolderContents left = Contents(dir);
             for (const auto& [name, bytes] : left) {
                 const auto kind = platform::traces::KindOf(name);
@@ -415,7 +446,8 @@ TEST(FolderReach, WhoeverMayReadASetMayReadWhatItsSaveLeavesBesideIt) {
                 if (bytes.empty()) continue;
                 struct stat st {};
                 ASSERT_EQ(::stat(dir.file(name).c_str(), &st), 0);
-                EXPECT_EQ(st.st_mode & 0044, 0044u) << name << " has mode " << std::oct << (st.st_mode & 07777);
+                EXPECT_EQ(st.st_mode & 0044, c.mode & 0044) << name << " has mode " << std::oct << (st.st_mode & 07777);
+                if (c.group) EXPECT_EQ(st.st_gid, *c.group) << name;
             }
             if (!nobody) continue;
             const std::string journal = JournalIn(dir.path());
@@ -433,11 +465,12 @@ TEST(FolderReach, WhoeverMayReadASetMayReadWhatItsSaveLeavesBesideIt) {
             if (loaded == "still the superuser") GTEST_SKIP() << "the superuser cannot become nobody here";
             EXPECT_EQ(loaded, expected);
         }
-        EXPECT_GT(markers, 0);
-        EXPECT_GT(journals, 0);
+        EXPECT_GT(markers, 0) << c.what;
+        EXPECT_GT(journals, 0) << c.what;
         if (nobody)
             EXPECT_EQ(met, (std::set<std::string>{"old", "old beside its journal", "half saved",
-                                                  "new beside its journal", "new"}));
+                                                  "new beside its journal", "new"}))
+                << c.what;
     }
 }
 

@@ -16,10 +16,13 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <acl/libacl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -343,6 +346,100 @@ TEST(SaveOwnership, UnderSudoASaveChangesOnlyWhatTheUserWhoRanItCould_NeedsRoot)
         }
         EXPECT_EQ(saved, c.says) << c.what;
         EXPECT_EQ(Contents(set.folder), before) << c.what;
+    }
+}
+
+// Runs the system's program `argv[0]` (a full path) with `argv`, its output
+// dropped; whether it exited with 0.
+bool RunQuietly(std::vector<std::string> argv) {
+    std::vector<char*> args;
+    for (std::string& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// An account in the system's lists, with a primary group of its own and one
+// more (his team's), for the life of the object: a user with no entry has
+// no groups but the one sudo names, so only a real account shows whether a
+// save takes the others. Whatever a test met, all of it is removed again.
+class TemporaryAccount {
+public:
+    TemporaryAccount() {
+        const std::string tag = std::to_string(::getpid());
+        const std::string ownName = "kqown" + tag, teamName = "kqteam" + tag;
+        for (const std::string& name : {ownName, teamName}) {
+            if (!RunQuietly({"/usr/sbin/groupadd", name})) {
+                Cannot("groupadd " + name);
+                return;
+            }
+            groups_.push_back(name);
+        }
+        name_ = "kquser" + tag;
+        if (!RunQuietly({"/usr/sbin/useradd", "-M", "-N", "-g", ownName, "-G", teamName, "-s", "/usr/sbin/nologin",
+                         name_})) {
+            Cannot("useradd " + name_);
+            return;
+        }
+        made_ = true;
+        const passwd* entry = ::getpwnam(name_.c_str());
+        const ::group* teams = ::getgrnam(teamName.c_str());
+        if (!entry || !teams) {
+            Cannot("a look-up of " + name_);
+            return;
+        }
+        user = entry->pw_uid, own = entry->pw_gid, team = teams->gr_gid;
+    }
+    ~TemporaryAccount() {
+        if (made_) RunQuietly({"/usr/sbin/userdel", name_});
+        for (auto g = groups_.rbegin(); g != groups_.rend(); ++g) RunQuietly({"/usr/sbin/groupdel", *g});
+    }
+    TemporaryAccount(const TemporaryAccount&) = delete;
+    TemporaryAccount& operator=(const TemporaryAccount&) = delete;
+
+    std::string whyNot;  // why it could not be made; "" where it was
+    uid_t user = 0;
+    gid_t own = 0, team = 0;  // his primary group, and his team's
+
+private:
+    void Cannot(const std::string& what) { whyNot = what + " failed: no account can be made here"; }
+    std::string name_;
+    bool made_ = false;
+    std::vector<std::string> groups_;
+};
+
+// Under sudo a save takes every group of the user who ran it, not only his
+// own: a folder of root's that only his team's group may write takes his
+// new set, whose files are his, with his own group or the team's where the
+// folder hands its group down.
+TEST(SaveOwnership, UnderSudoASaveWritesWhereOnlyAnotherOfHisGroupsMay_NeedsRoot) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to make an account and run as under sudo";
+    const TemporaryAccount his;
+    if (!his.whyNot.empty()) GTEST_SKIP() << his.whyNot;
+    TempDir dir;
+    const SetOfFiles set = SetInFolder(dir, "team");
+    const std::string state = StateFolder(dir, his.user, his.own);
+    for (const mode_t folderMode : {0770, 02770}) {
+        SCOPED_TRACE(folderMode & S_ISGID ? "a folder that hands down its group" : "a folder of his team's");
+        for (const auto& e : fs::directory_iterator(set.folder)) fs::remove(e.path());
+        Own(set.folder, {0, his.team, folderMode});
+        {
+            const StateHomeAt home(state);
+            const ScopedSudo sudo(his.user, his.own);
+            EXPECT_EQ(set.Save('n'), "");
+            EXPECT_EQ(set.Load(), set.Loaded('n'));
+        }
+        const gid_t group = folderMode & S_ISGID ? his.team : his.own;
+        for (const std::string& path : set.Paths())
+            EXPECT_EQ(Text(WhoseIs(path)), Text({his.user, group, WhoseIs(path).mode})) << path;
     }
 }
 

@@ -10,10 +10,10 @@
 // refuse every change in one folder, fill the disk, fail reads, refuse hard
 // links as a FAT file system does, refuse changes of permissions, keep no
 // access lists, show every file with one mode and one owner whatever it was given, as a
-// FAT, exFAT or NTFS stick does, give files another owner or group, or act
-// between a look at a name and the open that follows. Every call names a
-// file by an open folder and a name; the fake tells them by the whole path
-// they stand for.
+// FAT, exFAT or NTFS stick does, give files another owner or group (a folder
+// alone another group, or a default access list), or act between a look at
+// a name and the open that follows. Every call names a file by an open
+// folder and a name; the fake tells them by the whole path they stand for.
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -100,6 +100,9 @@ public:
     // Files whose path contains `part` belong to another group than any of
     // this user's; each call adds one.
     void ForeignGroup(std::string part) { foreignGroup_.push_back(std::move(part)); }
+    // The folder `folder` itself, not what it holds, belongs to another
+    // group than any of this user's; each call adds one.
+    void ForeignGroupFolder(std::string folder) { foreignGroupFolders_.push_back(std::move(folder)); }
     // `folder` has the sticky bit, as a shared folder such as /tmp.
     void Sticky(std::string folder) { sticky_.push_back(std::move(folder)); }
     // Renames that must replace nothing fail with EINVAL, as on a file
@@ -115,6 +118,10 @@ public:
     // list with an entry that lets `user` read them, and such a folder a
     // default list with one.
     void ListedUser(std::string part, uid_t user) { listed_ = {std::move(part), user}; }
+    // The folder `folder` itself shows a default access control list with an
+    // entry that lets `user` read what is made in it; its own list, and what
+    // it holds, stay as they are.
+    void DefaultListedUser(std::string folder, uid_t user) { defaultListed_ = {std::move(folder), user}; }
     void Heal() {
         failStep_ = dieAfter_ = -1;
         readOnly_.clear();
@@ -125,6 +132,7 @@ public:
         undeletable_.clear();
         foreign_.clear();
         foreignGroup_.clear();
+        foreignGroupFolders_.clear();
         sticky_.clear();
         lockError_ = 0;
     }
@@ -231,6 +239,8 @@ public:
     int DefaultAccessList(int folder, std::vector<platform::AccessEntry>& entries) override {
         if (noLists_) return entries.clear(), 0;
         if (Listed(folder)) return entries = ListFor(listed_->second), 0;
+        if (defaultListed_ && IsFolder(folder, defaultListed_->first))
+            return entries = ListFor(defaultListed_->second), 0;
         return FileSystem::DefaultAccessList(folder, entries);
     }
     int MakeFolderAt(int folder, const std::string& name, mode_t mode) override {
@@ -351,10 +361,18 @@ private:
         while (path.size() > 1 && path.back() == '/') path.pop_back();
         if (S_ISDIR(st.st_mode) && std::find(sticky_.begin(), sticky_.end(), path) != sticky_.end())
             st.st_mode |= S_ISVTX;
+        if (S_ISDIR(st.st_mode) &&
+            std::find(foreignGroupFolders_.begin(), foreignGroupFolders_.end(), path) != foreignGroupFolders_.end())
+            st.st_gid = kForeignGroup;
     }
     bool Listed(int fd) const {
         return listed_ && fd >= 0 && static_cast<std::size_t>(fd) < readPaths_.size() &&
                readPaths_[fd].find(listed_->first) != std::string::npos;
+    }
+    // Whether `fd` is the folder `folder` opened.
+    bool IsFolder(int fd, const std::string& folder) const {
+        return fd >= 0 && static_cast<std::size_t>(fd) < readPaths_.size() && !readPaths_[fd].empty() &&
+               SameFolder(readPaths_[fd], folder);
     }
     static std::vector<platform::AccessEntry> ListFor(uid_t user) {
         using Tag = platform::AccessEntry::Tag;
@@ -393,13 +411,13 @@ private:
     int modeError_ = 0;
     std::optional<mode_t> mountMode_;
     std::optional<uid_t> mountOwner_;
-    std::optional<std::pair<std::string, uid_t>> listed_;
+    std::optional<std::pair<std::string, uid_t>> listed_, defaultListed_;
     int lockError_ = 0;
     int ownerError_ = 0;
     bool noExclusiveRenames_ = false;
     bool noLists_ = false;
     std::string unopenable_, undeletable_;
-    std::vector<std::string> unlistable_, foreign_, foreignGroup_, sticky_;
+    std::vector<std::string> unlistable_, foreign_, foreignGroup_, foreignGroupFolders_, sticky_;
     // The path each open descriptor was opened by: those opened for reading,
     // and all of them.
     std::vector<std::string> readPaths_, openPaths_;
