@@ -10,7 +10,7 @@
 #include "link/TestData.h"
 #include "mainwindow/DialogLauncher.h"
 #include "platform/LateWork.h"
-#include "platform/save/SaveMark.h"
+#include "platform/save/SaveRecord.h"
 #include "printing/PrintData.h"
 
 void ResetProgramState() {
@@ -25,5 +25,5 @@ void ResetProgramState() {
     ResetDialogOpeners();
     ResetPrintState();
     platform::ResetLateWork();
-    platform::traces::ForgetMarkKey();
+    platform::traces::ForgetSaveState();
 }

@@ -21,7 +21,7 @@
 #include "platform/SafeFile.h"
 #include "platform/save/OpenedFiles.h"
 #include "platform/save/Ownership.h"
-#include "platform/save/SaveMark.h"
+#include "platform/save/SaveRecord.h"
 #include "platform/save/SaveRecovery.h"
 #include "platform/save/StagedFiles.h"
 
@@ -484,9 +484,12 @@ std::variant<LoadedData, std::string> ReadHeldSet(const Set& set, std::span<cons
 // Reads the set of the data file `named` while no save changes it, and says
 // nothing: the loaded configuration, or the message that refuses it (shown
 // once the files are let go, so a message left open keeps no other program
-// waiting). What another program's save cut short left beside a set that
-// stands whole goes to `leftAlone`, a line each.
-std::variant<LoadedData, std::string> ReadSet(const std::string& named, std::vector<FileProblem>& leftAlone) {
+// waiting), or where a save cut short left the set mixed and it can be made
+// whole at the user's word, why. What a save cut short that nothing of the
+// user's vouches for left beside a set that stands whole goes to
+// `leftAlone`, a line each.
+std::variant<LoadedData, std::string, FileProblem> ReadSet(const std::string& named,
+                                                           std::vector<FileProblem>& leftAlone) {
     platform::Folders folders;
     FileProblem problem;
     const auto set = SetOf(named, folders, problem);
@@ -498,16 +501,51 @@ std::variant<LoadedData, std::string> ReadSet(const std::string& named, std::vec
     auto read = platform::ReadSteadily(
         std::span<const platform::Place>(set->files),
         [&](std::span<const platform::Place> at) { return ReadHeldSet(*set, at); }, &leftAlone);
-    if (const auto* refused = std::get_if<FileProblem>(&read)) return FileErrorText(*refused);
-    return std::move(std::get<0>(read));
+    if (const auto* refused = std::get_if<FileProblem>(&read)) {
+        if (refused->kind == FileProblem::Kind::CutShort) return *refused;
+        return FileErrorText(*refused);
+    }
+    auto& held = std::get<0>(read);
+    if (auto* message = std::get_if<std::string>(&held)) return std::move(*message);
+    return std::move(std::get<LoadedData>(held));
+}
+
+// Asks the user, where a save cut short left the set of `named` mixed and
+// nothing carries it out, whether to make it whole again, and does so on
+// Yes; whether it did. No leaves every file as it stands.
+bool MadeWholeAtHisWord(const std::string& named, const FileProblem& cutShort) {
+    const auto answer = platform::MsgBox(FileErrorText(cutShort) + "\n\nMake the set whole again? No leaves every file "
+                                         "as it stands.",
+                                         platform::Buttons::YesNo, platform::Icon::Question);
+    if (answer != platform::Answer::Yes) return false;
+    platform::Folders folders;
+    FileProblem problem;
+    const auto set = SetOf(named, folders, problem);
+    if (!set) {
+        ShowFileError(problem);
+        return false;
+    }
+    if (auto refused = platform::MakeWhole(set->files)) {
+        ShowFileError(*refused);
+        return false;
+    }
+    return true;
 }
 
 // The load itself; nothing of the program's data changes unless it succeeds.
 bool LoadFiles(const std::string& named) {
     std::vector<FileProblem> leftAlone;
     auto read = ReadSet(named, leftAlone);
+    if (const auto* cutShort = std::get_if<FileProblem>(&read)) {
+        if (!MadeWholeAtHisWord(named, *cutShort)) return false;
+        read = ReadSet(named, leftAlone);
+    }
     if (const auto* refused = std::get_if<std::string>(&read)) {
         platform::MsgBox(*refused, platform::Buttons::Ok);
+        return false;
+    }
+    if (const auto* still = std::get_if<FileProblem>(&read)) {
+        ShowFileError(*still);
         return false;
     }
     for (const FileProblem& left : leftAlone) platform::MsgBox(left.Text(), platform::Buttons::Ok);
@@ -525,17 +563,31 @@ bool WriteDatFile(SaveTarget target) {
     const std::string path = DataFileName;
     std::optional<FileProblem> problem;
     std::vector<platform::FileAtName> written;
+    // Where he chose to leave the set as it stands, or it could not be made
+    // whole, he was told why already.
+    bool toldWhy = false;
     try {
         problem = SaveFiles(path, target, written);
+        // A save cut short that nothing carries out is no reason to be kept
+        // from saving for good: once the set is whole, the save goes on.
+        if (problem && problem->kind == FileProblem::Kind::CutShort) {
+            if (MadeWholeAtHisWord(path, *problem)) problem = SaveFiles(path, target, written);
+            else toldWhy = true;
+        }
     } catch (const std::bad_alloc&) {
         problem = Problem(path, "Not enough memory");
     }
-    // Saves go on where the key that marks them cannot be kept; the user
-    // learns once that one cut short could not be finished.
-    if (const auto unkept = platform::traces::TakeUnkeptKeyNotice())
-        platform::MsgBox("The key that marks this user's saves cannot be kept, so a save cut short cannot be finished.\n" +
-                             unkept->Text(),
+    // Saves go on where the user's state folder cannot hold their records;
+    // he learns once what that means should one be cut short.
+    if (const auto unkept = platform::traces::TakeUnkeptStateNotice()) {
+        const std::string user = platform::traces::UserName(platform::ActingFor().user);
+        platform::MsgBox(std::string(problem ? "" : "The set was saved. ") + "The saves of " + user +
+                             " cannot be recorded in his state folder, so a save of his cut short is not finished "
+                             "on its own: the next File > Open of its set says what stands and asks whether to make "
+                             "it whole.\n" + unkept->Text(),
                          platform::Buttons::Ok);
+    }
+    if (toldWhy) return false;
     if (problem) {
         // What keeps this name from a save does not keep another: the data
         // stays, and a copy of the user's own can be written there.

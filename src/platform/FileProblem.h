@@ -10,7 +10,10 @@ namespace platform {
 struct FileProblem {
     // SaveElsewhere: the file refuses this save, where a save under another
     // name would go (another user's file, one a new file cannot keep).
-    enum class Kind { Missing, TooLong, Failed, SaveElsewhere };
+    // CutShort: a save cut short left the set mixed, nothing of the user's
+    // carries it out, and it can be made whole again at his word
+    // (platform/save/SaveRecovery.h, MakeWhole).
+    enum class Kind { Missing, TooLong, Failed, SaveElsewhere, CutShort };
     Kind kind = Kind::Failed;
     std::string path;
     std::string reason;

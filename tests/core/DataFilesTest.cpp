@@ -21,6 +21,7 @@
 #include "FaultyFileSystem.h"
 #include "FifoWatchdog.h"
 #include "FolderContents.h"
+#include "SavedSet.h"
 #include "ScopedStateHome.h"
 #include "ScopedSudo.h"
 #include "core/DataFiles.h"
@@ -31,7 +32,7 @@
 #include "core/StartupState.h"
 #include "platform/ProgramFolder.h"
 #include "platform/save/Ownership.h"
-#include "platform/save/SaveMark.h"
+#include "platform/save/SaveRecord.h"
 #include "platform/save/StagedFiles.h"
 
 using namespace std::string_literals;
@@ -519,12 +520,28 @@ protected:
     }
     // Saves to DataFileName as Save As does (the folder is put back between
     // two tries), dying after step `n` whatever it says; the steps it tried.
+    // A killed process says nothing; here the save may say that it failed,
+    // and that its record could not be written.
     int SaveDyingAfter(int n) {
         FaultyFileSystem faults;
         faults.DieAfter(n);
         prompts.expectAny(Answer::Ok);
-        if (WriteDatFile(SaveTarget::ChosenName)) platform::MsgBox("", platform::Buttons::Ok);  // nothing was asked: use the answer up
+        prompts.expectAny(Answer::Ok);
+        WriteDatFile(SaveTarget::ChosenName);
+        while (!prompts.allAnswered()) platform::MsgBox("", platform::Buttons::Ok);  // use the answers up
         return faults.steps;
+    }
+    // " on 2026-12-13 at 09:41, by process 1234 on this machine": when the
+    // journal at `journal` was written, and by this process, which a save
+    // killed by the seam says ended.
+    static std::string WrittenBy(const std::string& journal) {
+        struct stat st {};
+        ::stat(journal.c_str(), &st);
+        std::tm local {};
+        char when[64] = {};
+        ::localtime_r(&st.st_mtime, &local);
+        std::strftime(when, sizeof when, " on %Y-%m-%d at %H:%M", &local);
+        return when + ", by process "s + std::to_string(::getpid()) + " on this machine";
     }
     uint8_t testByte = 0x11;
     uint8_t loadedTestByte = 0;
@@ -558,14 +575,26 @@ TEST_F(DataFileSets, AFailedOrKilledSaveLeavesTheOldSetOrTheNewOneWhole) {
                 FaultyFileSystem faults;
                 if (kill) faults.DieAfter(n);
                 else faults.FailStep(n);
+                // A step of the record of the save that fails leaves it
+                // unrecorded, which the user is told once a run.
+                platform::traces::ForgetSaveState();
+                const auto asked = [&, before = prompts.asked().size()] {
+                    std::vector<std::string> texts;
+                    for (std::size_t i = before; i < prompts.asked().size(); ++i)
+                        if (!prompts.asked()[i].text.empty()) texts.push_back(prompts.asked()[i].text);
+                    return texts;
+                };
+                prompts.expectAny(Answer::Ok);
                 prompts.expectAny(Answer::Ok);
                 saved = WriteDatFile(SaveTarget::ChosenName);
                 steps = faults.steps;
+                while (!prompts.allAnswered()) platform::MsgBox("", platform::Buttons::Ok);  // use the answers up
                 if (saved) {
-                    platform::MsgBox("", platform::Buttons::Ok);  // nothing was asked: use the answer up
+                    for (const std::string& text : asked())
+                        EXPECT_TRUE(text.starts_with("The set was saved.")) << text;
                 } else {
-                    ASSERT_FALSE(prompts.asked().empty());
-                    const std::string& text = prompts.asked().back().text;
+                    ASSERT_FALSE(asked().empty());
+                    const std::string text = asked().back();
                     EXPECT_EQ(text.substr(0, fileError.size()), fileError);
                     EXPECT_NE(text.find(dir.path()), std::string::npos) << text;
                     // The saved copy still says the data changed.
@@ -673,7 +702,7 @@ TEST_F(DataFileSets, ASaveKilledAtAnyStepIsPutRightByALoadInTheFolderItWasMovedT
     }
 }
 
-TEST_F(DataFileSets, ARecoveryThatCannotBeCarriedOutKeepsItsJournalAndSaysSo) {
+TEST_F(DataFileSets, ARecoveryThatCannotBeCarriedOutKeepsItsJournalUntilTheUserHasTheSetMadeWhole) {
     BuildConfiguration();
     const std::string path = Save("set.dat");
     AddChannel(30, "146.0000");
@@ -695,6 +724,7 @@ TEST_F(DataFileSets, ARecoveryThatCannotBeCarriedOutKeepsItsJournalAndSaysSo) {
         prompts.expectAny(Answer::Ok);
         EXPECT_FALSE(WriteDatFile(SaveTarget::ChosenName));
     }
+    const RadioData newData = CurData;
     // The old files' second names are lost, as to someone who cleared the
     // folder of hidden files.
     std::string journal;
@@ -707,11 +737,13 @@ TEST_F(DataFileSets, ARecoveryThatCannotBeCarriedOutKeepsItsJournalAndSaysSo) {
     const Snapshot before = Take();
     const std::string refused = "file error.\n" + dir.file("set.fre") +
                                 ": An interrupted save of set.fre, set.dat could not be finished (its old contents "
-                                "are missing); " + journal + " keeps its record";
-    prompts.expect(refused, Buttons::Ok, Answer::Ok);
+                                "are missing); " + journal + " keeps its record: set.fre holds its new contents; set.dat "
+                                "holds its old contents; made whole again, the set stands as that save left it\n\n"
+                                "Make the set whole again? No leaves every file as it stands.";
+    prompts.expect(refused, Buttons::YesNo, Answer::No);
     EXPECT_FALSE(ReadDatFile(path));
     ExpectUnchanged(before, "nothing loaded");
-    prompts.expect(refused, Buttons::Ok, Answer::Ok);
+    prompts.expect(refused, Buttons::YesNo, Answer::No);
     EXPECT_FALSE(WriteDatFile());
     EXPECT_TRUE(std::filesystem::exists(dir.file(journal)));
     EXPECT_EQ(dir.read("set.fre"), mixed);
@@ -721,6 +753,13 @@ TEST_F(DataFileSets, ARecoveryThatCannotBeCarriedOutKeepsItsJournalAndSaysSo) {
     const std::string other = Save("other.dat");
     EXPECT_TRUE(ReadDatFile(other));
     EXPECT_FALSE(platform::WriteFileHead(dir.file("book.cb"), std::vector<uint8_t>(1400, 0x20)));
+
+    // At his word the set stands as that save left it, its new data file
+    // put in from where the save wrote it, and it loads as such.
+    prompts.expect(refused, Buttons::YesNo, Answer::Yes);
+    EXPECT_TRUE(ReadDatFile(path));
+    EXPECT_TRUE(CurData == newData);
+    for (const auto& [name, bytes] : Folder()) EXPECT_FALSE(IsSaveTraceName(name)) << name;
 }
 
 TEST_F(DataFileSets, TheSetStandsBesideTheFileItsNameResolvesTo) {
@@ -1021,27 +1060,33 @@ TEST_F(DataFileSets, ALoadReadsEachFileOnceAndASaveChecksEachOnce) {
     }
 }
 
-// Where the key that marks the user's saves cannot be kept (no state folder
-// he may make), his saves go on and he is told so once a run. A save then
-// cut short is not carried out by the next load, which reads a set that
-// stands whole as it was and leaves the save's traces, saying so, and
-// refuses a set left mixed, saying why, and changes nothing either way.
-TEST_F(DataFileSets, WhereTheKeyCannotBeKeptSavesGoOnAndOneCutShortIsLeftAsItWas) {
+// Where the user's state folder cannot hold the records of his saves (none
+// he may make), his saves go on, and he is told once a run, by name, that
+// the save went through and what a save then cut short means. Such a save
+// is not finished on its own: the next load reads a set that stands whole
+// and says so in one line, and his next save clears what was left beside
+// it; where the set is mixed, the load says what stands and asks whether to
+// make it whole: No leaves every file as it is, Yes puts it back and the
+// load reads it.
+TEST_F(DataFileSets, WhereNoStateCanBeKeptSavesGoOnAndOneCutShortIsMadeWholeAtHisWord) {
     const ScopedStateHome state;
     ::setenv("XDG_STATE_HOME", "/dev/null/state", 1);
-    platform::traces::ForgetMarkKey();
+    platform::traces::ForgetSaveState();
     BuildConfiguration();
     DataFileName = dir.file("set.dat");
+    const std::string me = platform::traces::UserName(::geteuid());
     const std::string unkept = "/dev/null/state/kq314: Not a directory";
-    prompts.expect("The key that marks this user's saves cannot be kept, so a save cut short cannot be finished.\n" +
-                       unkept,
-                   Buttons::Ok, Answer::Ok);
+    const std::string notice = "The saves of " + me +
+                               " cannot be recorded in his state folder, so a save of his cut short is not finished "
+                               "on its own: the next File > Open of its set says what stands and asks whether to "
+                               "make it whole.\n" + unkept;
+    prompts.expect("The set was saved. " + notice, Buttons::Ok, Answer::Ok);
     EXPECT_TRUE(WriteDatFile(SaveTarget::ChosenName));
     AddChannel(30, "146.0000");
     EXPECT_TRUE(WriteDatFile()) << "said once a run";
     const auto oldSet = Folder();
-    // The step of the rename that puts the new channel file in, and the one
-    // that commits the journal.
+    const RadioData oldData = CurData;
+    // The step of the rename that puts the new channel file in.
     AddChannel(31, "146.5000");
     int freIn = 0;
     {
@@ -1052,7 +1097,6 @@ TEST_F(DataFileSets, WhereTheKeyCannotBeKeptSavesGoOnAndOneCutShortIsLeftAsItWas
                 freIn = std::stoi(step);
     }
     ASSERT_GT(freIn, 0);
-    RestoreFolder(oldSet);
     struct Case {
         const char* what;
         int dieAfter;
@@ -1073,24 +1117,45 @@ TEST_F(DataFileSets, WhereTheKeyCannotBeKeptSavesGoOnAndOneCutShortIsLeftAsItWas
         for (const auto& [name, bytes] : cut)
             if (name.ends_with(".jnl")) journal = dir.file(name);
         ASSERT_FALSE(journal.empty());
-        const std::string record = " (" + platform::traces::UserName(::geteuid()) +
-                                   "'s file) of a save of set.dat, set.fre cut short carries no mark, since the program "
-                                   "that wrote it could not keep its key (" + unkept + ")";
+        const std::string save = "A save of set.dat, set.fre was cut short" + WrittenBy(journal) + ", and its record " +
+                                 platform::traces::NameOf(journal);
         if (c.whole) {
-            prompts.expect(journal + ": The set stands whole and was read; the record " +
-                               platform::traces::NameOf(journal) + record + ", and it is left as it was",
+            prompts.expect(journal + ": The set stands whole and was read. " + save + " (" + me +
+                               "'s file) is left as it was: nothing of " + me + "'s vouches for it",
                            Buttons::Ok, Answer::Ok);
             EXPECT_TRUE(ReadDatFile(dir.file("set.dat")));
-        } else {
-            prompts.expect("file error.\n" + journal + ": A save of set.dat, set.fre was cut short, and its record " +
-                               platform::traces::NameOf(journal) + " (" + platform::traces::UserName(::geteuid()) +
-                               "'s file) carries no mark, since the program that wrote it could not keep its key (" +
-                               unkept + "); no program can tell it for its own, so it is left as it was and nothing " +
-                               "was changed",
-                           Buttons::Ok, Answer::Ok);
-            EXPECT_FALSE(ReadDatFile(dir.file("set.dat")));
+            EXPECT_EQ(Folder(), cut);
+            // His own leftover goes with his next save of the set, which
+            // (the run after the one killed) says again that it is not
+            // recorded.
+            prompts.expect("The set was saved. " + notice, Buttons::Ok, Answer::Ok);
+            EXPECT_TRUE(WriteDatFile());
+            for (const auto& [name, bytes] : Folder()) EXPECT_FALSE(IsSaveTraceName(name)) << name;
+            continue;
         }
+        const std::string question = "file error.\n" + journal + ": " + save + " is " + me +
+                                     "'s file, which nothing of " + me +
+                                     "'s vouches for: set.fre holds its new contents; set.dat holds its old contents; "
+                                     "nothing was changed. Made whole again, the set stands as it was before that save"
+                                     "\n\nMake the set whole again? No leaves every file as it stands.";
+        prompts.expect(question, Buttons::YesNo, Answer::No);
+        EXPECT_FALSE(ReadDatFile(dir.file("set.dat")));
         EXPECT_EQ(Folder(), cut);
+        // File > Save asks the same; on Yes the set is made whole, and his
+        // data saved over it.
+        const RadioData newData = CurData;
+        prompts.expect(question, Buttons::YesNo, Answer::Yes);
+        prompts.expect("The set was saved. " + notice, Buttons::Ok, Answer::Ok);
+        EXPECT_TRUE(WriteDatFile());
+        EXPECT_TRUE(ReadDatFile(dir.file("set.dat")));
+        EXPECT_TRUE(CurData == newData);
+        for (const auto& [name, bytes] : Folder()) EXPECT_FALSE(IsSaveTraceName(name)) << name;
+        // And a load made whole at his word reads the set as it was.
+        RestoreFolder(cut);
+        prompts.expect(question, Buttons::YesNo, Answer::Yes);
+        EXPECT_TRUE(ReadDatFile(dir.file("set.dat")));
+        EXPECT_TRUE(CurData == oldData);
+        EXPECT_EQ(Folder(), oldSet);
     }
 }
 
@@ -1400,7 +1465,8 @@ TEST_F(OpenedSets, AnotherUsersFileAtANameOfTheSetIsNeverWrittenOver_NeedsRoot) 
         fs::create_directories(dir.file("team/set"));
         fs::create_directories(dir.file("elsewhere"));
         for (const char* folder : {"team/set", "elsewhere"}) ASSERT_EQ(::chmod(dir.file(folder).c_str(), 0777), 0);
-        const ScopedStateHome state;  // each user keeps his key in his own
+        // Each user keeps his state in his own.
+        const ScopedStateHome state(ScopedStateHome::OwnedBy{c.sudoFor.value_or(0)});
         const ScopedSudo acting(c.sudoFor);
         const uid_t user = c.sudoFor.value_or(0);
         const auto plant = [&] {
@@ -1535,14 +1601,13 @@ TEST_F(OpenedSets, ASecondCopysSaveIsNeverSilentlyOverwritten) {
         return other.Reserve(files) && other.Stage(dat, Bytes("its data")) &&
                other.Stage(fre, Bytes("its channels")) && other.Commit();
     };
-    // The step at which its journal is committed.
+    // The step at which it is committed.
     Open();
     int commit = 0;
     {
         FaultyFileSystem counting;
         ASSERT_TRUE(secondCopy());
-        for (const std::string& step : counting.log)
-            if (step.find(": rename ") != std::string::npos && step.ends_with(".jok")) commit = std::stoi(step);
+        commit = CommitStep(counting.log);
     }
     ASSERT_GT(commit, 0);
     for (int n = 0;; ++n) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,6 +17,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <grp.h>
@@ -27,8 +30,9 @@
 #include "ChildProcess.h"
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
-#include "MarkedSaves.h"
+#include "RecordedSaves.h"
 #include "SavedSet.h"
+#include "ScopedStateHome.h"
 #include "TempDir.h"
 #include "platform/save/FolderLocks.h"
 #include "platform/save/Ownership.h"
@@ -46,6 +50,15 @@ static void PrintTo(WriterState state, std::ostream* os) {
 
 }  // namespace platform::traces
 
+namespace platform {
+
+static void PrintTo(FileProblem::Kind kind, std::ostream* os) {
+    constexpr const char* kNames[] = {"Missing", "TooLong", "Failed", "SaveElsewhere", "CutShort"};
+    *os << kNames[static_cast<int>(kind)];
+}
+
+}  // namespace platform
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,26 +69,78 @@ const std::string kBusy = "Another program is saving this file; try again when i
 // The journal a save left in the folder, by name; "" when there is none.
 std::string JournalIn(const std::string& folder) {
     for (const auto& [name, bytes] : Contents(folder))
-        if (name.ends_with(".jnl") || name.ends_with(".jok")) return name;
+        if (platform::traces::KindOf(name) == platform::traces::Kind::Journal) return name;
     return "";
 }
 
-// Why another user's program leaves alone the journal `journal` in
-// `folder` of a save of the set cut short, `owner`'s file and marked by his
-// program, not by `reader`'s: what a load that reads the set beside it says,
-// as LoadSaying gives it, and why a load or save of the set half saved is
-// refused.
+// " on 2026-12-13 at 09:41, by process 1234 on this machine": when the
+// journal at `journal` was written, and by which program: this process,
+// whose saves the seam killed record it as one that has ended.
+std::string WrittenBy(const std::string& journal) {
+    struct stat st {};
+    std::tm local {};
+    char when[64] = {};
+    if (::stat(journal.c_str(), &st) != 0 || !::localtime_r(&st.st_mtime, &local) ||
+        std::strftime(when, sizeof when, " on %Y-%m-%d at %H:%M", &local) == 0)
+        return "<no journal at " + journal + ">";
+    return when + std::string(", by process ") + std::to_string(::getpid()) + " on this machine";
+}
+
+// What the files of a set a save from 'o' to 'n' cut short hold, as a
+// message about that save tells it: "a.fre holds its new contents; a.ted
+// and a.dat hold their old contents".
+std::string Told(const SetOfFiles& set, const FolderContents& files) {
+    // In the order a message tells them.
+    std::map<int, std::vector<std::string>> held;
+    for (const std::string& name : set.names) {
+        const auto at = files.find(name);
+        held[at == files.end()                          ? 2
+             : at->second == set.Version('n').at(name) ? 0
+             : at->second == set.Version('o').at(name) ? 1
+                                                        : 3]
+            .push_back(name);
+    }
+    std::string told;
+    for (const auto& [what, names] : held) {
+        std::string joined;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            joined += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+        const bool one = names.size() == 1;
+        const char* its = one ? "its" : "their";
+        told += (told.empty() ? "" : "; ") + joined + " " +
+                (what == 0   ? std::string(one ? "holds " : "hold ") + its + " new contents"
+                 : what == 1 ? std::string(one ? "holds " : "hold ") + its + " old contents"
+                 : what == 2 ? std::string(one ? "has" : "have") + " no file, where that save found one"
+                             : std::string(one ? "holds" : "hold") + " neither");
+    }
+    return told;
+}
+
+// What another user's program says of the journal `journal` in `folder`
+// of a save of the set cut short, `owner`'s file, that nothing of
+// `reader`'s vouches for: the line a load that reads the set beside it
+// says, as LoadSaying gives it, and why a load or save of the set, left
+// holding what `told` says, is refused.
 std::string ReadBeside(const std::string& folder, const std::string& journal, const std::string& owner,
                        const std::string& reader) {
-    return "said: " + folder + "/" + journal + ": The set stands whole and was read; the record " + journal + " (" +
-           owner + "'s file) of a save of a.fre, a.ted, a.dat cut short does not carry the mark of " + reader +
-           "'s program here, and it is left as it was\n";
+    const std::string path = folder + "/" + journal;
+    return "said: " + path + ": The set stands whole and was read. A save of a.fre, a.ted, a.dat was cut short" +
+           WrittenBy(path) + ", and its record " + journal + " (" + owner + "'s file) is left as it was: nothing of " +
+           reader + "'s vouches for it\n";
 }
 std::string LeftAlone(const std::string& folder, const std::string& journal, const std::string& owner,
-                      const std::string& reader) {
-    return folder + "/" + journal + ": A save of a.fre, a.ted, a.dat was cut short, and its record " + journal + " (" +
-           owner + "'s file) does not carry the mark of " + reader +
-           "'s program here; only the program that wrote it on this machine can finish it, and nothing was changed";
+                      const std::string& told) {
+    const std::string path = folder + "/" + journal;
+    return path + ": A save of a.fre, a.ted, a.dat was cut short" + WrittenBy(path) + ", and its record " + journal +
+           " is " + owner + "'s file, which this program neither carries out nor removes: " + told +
+           "; nothing was changed";
+}
+
+// Why a load of the set is refused; nothing where it reads the set.
+std::optional<platform::FileProblem> LoadRefused(const SetOfFiles& set) {
+    const auto read = platform::ReadSteadily(set.Paths(), [] { return 0; });
+    if (const auto* refused = std::get_if<platform::FileProblem>(&read)) return *refused;
+    return std::nullopt;
 }
 
 // What `saver`'s save of the set in `folder` is told where every file of it
@@ -115,9 +180,9 @@ bool BecomeNobody(const std::vector<gid_t>& groups = {}) {
     return became;
 }
 
-// A state folder of nobody's own, where his program keeps its key, as in his
-// home: the test's own (the superuser's) is no place he may keep one. Only
-// the superuser can give it to him.
+// A state folder of nobody's own, where his program keeps the records of his
+// saves, as in his home: the test's own (the superuser's) is no place he may
+// keep them. Only the superuser can give it to him.
 struct NobodysState {
     TempDir dir;
     NobodysState() { ::chown(dir.path().c_str(), 65534, 65534); }
@@ -160,9 +225,10 @@ TEST(FolderReach, ALoadThatCannotListItsFolderNeverReadsASetHalfSaved) {
     }
     EXPECT_EQ(during, "refused: " + dir.file("a.fre") + ": " + kBusy);
 
-    // Another user's saves, made here under a key of his own, their
-    // journals shown as his files. Cut short before its renames, his save
-    // left the old set whole: it is read, with a word on what was left.
+    // Another user's saves, recorded in a state folder of his own, their
+    // journals shown as his files: nothing of this user's vouches for them.
+    // Cut short before its renames, his save left the old set whole: it is
+    // read, with a word on what was left.
     const TempDir hisState;
     const std::string me = platform::traces::UserName(::geteuid());
     const std::string him = platform::traces::UserName(::geteuid() + 1);
@@ -186,8 +252,10 @@ TEST(FolderReach, ALoadThatCannotListItsFolderNeverReadsASetHalfSaved) {
     EXPECT_EQ(Contents(dir), left);
 
     // Cut short between its renames, it left the set half saved: a load and
-    // a save are refused with his journal named, and change nothing; his
-    // own program's load then finishes it.
+    // a save are refused with his journal named and what each file holds,
+    // and change nothing. Neither is offered to make the set whole, which
+    // is his program's to do: a copy under another name is what this user
+    // may save. His own program's load then finishes it.
     {
         const ScopedStateHome his(hisState.path());
         ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
@@ -198,8 +266,15 @@ TEST(FolderReach, ALoadThatCannotListItsFolderNeverReadsASetHalfSaved) {
         FaultyFileSystem seam;
         seam.Unlistable(dir.path());
         seam.ForeignOwner(".jnl");
-        EXPECT_EQ(set.Load(), "refused: " + LeftAlone(dir.path(), journal, him, me));
-        EXPECT_EQ(set.Save('b'), LeftAlone(dir.path(), journal, him, me));
+        const std::string refused = LeftAlone(dir.path(), journal, him, Told(set, WithoutTraces(left)));
+        EXPECT_EQ(set.Load(), "refused: " + refused);
+        EXPECT_EQ(set.Save('b'), refused);
+        const auto load = LoadRefused(set);
+        ASSERT_TRUE(load);
+        EXPECT_EQ(load->kind, platform::FileProblem::Kind::Failed);
+        const auto save = FinishSavesOf(set.Paths());
+        ASSERT_TRUE(save);
+        EXPECT_EQ(save->kind, platform::FileProblem::Kind::SaveElsewhere);
     }
     EXPECT_EQ(Contents(dir), left);
     {
@@ -347,7 +422,8 @@ TEST(FolderReach, AnotherUserReadingAFolderItMayNotListSeesNoHalfSavedSet_NeedsR
 
     // Cut short, the owner's save is refused where it left the set half
     // saved, and read where it left the old set whole, though the reader
-    // cannot clear its traces away. The owner's next load finishes it.
+    // cannot clear its traces away: nothing of his vouches for them. The
+    // owner's next load finishes it from the owner's record.
     const std::string owner = platform::traces::UserName(::geteuid());
     const std::string reader = platform::traces::UserName(65534);
     struct Case {
@@ -365,7 +441,8 @@ TEST(FolderReach, AnotherUserReadingAFolderItMayNotListSeesNoHalfSavedSet_NeedsR
         ASSERT_TRUE(c.dieIn());
         const std::string journal = JournalIn(set.folder);
         const FolderContents left = Contents(set.folder);
-        EXPECT_EQ(nobody.Run(0), c.halfSaved ? "refused: " + LeftAlone(set.folder, journal, owner, reader)
+        const std::string told = Told(set, WithoutTraces(left));
+        EXPECT_EQ(nobody.Run(0), c.halfSaved ? "refused: " + LeftAlone(set.folder, journal, owner, told)
                                              : set.Loaded('o') + ReadBeside(set.folder, journal, owner, reader));
         EXPECT_EQ(Contents(set.folder), left);
         EXPECT_EQ(set.Load(), set.Loaded('o'));
@@ -386,7 +463,9 @@ TEST(FolderReach, AnotherUserReadingAFolderItMayNotListSeesNoHalfSavedSet_NeedsR
 // another of the owner's groups than his own: what the save leaves has the
 // files' group. Killed at any step, the save leaves such a reader the old
 // set or the new one whole, read with a word on the journal beside it while
-// one stands, or a half-saved set, refused with the journal named.
+// one stands, or a half-saved set, refused with the journal named: nothing
+// of the reader's vouches for the owner's save, so he never carries it out,
+// and he never reads a mixed set.
 TEST(FolderReach, WhoeverMayReadASetMayReadWhatItsSaveLeavesBesideIt) {
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
@@ -437,9 +516,7 @@ TEST(FolderReach, WhoeverMayReadASetMayReadWhatItsSaveLeavesBesideIt) {
             const FolderContents left = Contents(dir);
             for (const auto& [name, bytes] : left) {
                 const auto kind = platform::traces::KindOf(name);
-                if (kind != platform::traces::Kind::Marker && kind != platform::traces::Kind::Journal &&
-                    kind != platform::traces::Kind::Committed)
-                    continue;
+                if (kind != platform::traces::Kind::Marker && kind != platform::traces::Kind::Journal) continue;
                 ++(kind == platform::traces::Kind::Marker ? markers : journals);
                 // A marker is made readable before a byte goes in: one killed
                 // before that is empty, says nothing, and keeps no reader out.
@@ -458,7 +535,7 @@ TEST(FolderReach, WhoeverMayReadASetMayReadWhatItsSaveLeavesBesideIt) {
                 expected = set.Loaded(v) + (journal.empty() ? "" : ReadBeside(dir.path(), journal, owner, reader));
                 met.insert(std::string(v == 'o' ? "old" : "new") + (journal.empty() ? "" : " beside its journal"));
             } else {
-                expected = "refused: " + LeftAlone(dir.path(), journal, owner, reader);
+                expected = "refused: " + LeftAlone(dir.path(), journal, owner, Told(set, files));
                 met.insert("half saved");
             }
             const std::string loaded = nobody->Run(0);
@@ -475,9 +552,10 @@ TEST(FolderReach, WhoeverMayReadASetMayReadWhatItsSaveLeavesBesideIt) {
 }
 
 // A reader who may not change the folder (no write permission, a read-only
-// mount) reads a set a dead save left whole, old or, once committed, new,
-// and leaves the traces for a writer; only a set that needs restoring, or
-// one whose files it cannot read to tell, is refused.
+// mount) reads a set a dead save left whole, old or, once the user's record
+// of it says it was committed, new, and leaves the traces for a writer; only
+// a set that needs restoring, or one whose files it cannot read to tell, is
+// refused.
 TEST(FolderReach, AReaderWhoCannotWriteTheFolderReadsASetLeftWhole) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
@@ -492,7 +570,7 @@ TEST(FolderReach, AReaderWhoCannotWriteTheFolderReadsASetLeftWhole) {
         {"between its renames", [&] { return SaveDyingAfterItsFirstFileWentIn(set); },
          "refused: " + dir.file("a.fre") + ": An interrupted save of a.fre, a.ted, a.dat could not be finished "
                                            "(Read-only file system); "},
-        {"once committed", [&] { return SaveDyingAfter(set, RenameStep(set, ".jok")); }, set.Loaded('n')},
+        {"once committed", [&] { return SaveDyingAfter(set, CommitStep(set)); }, set.Loaded('n')},
         // A file that cannot be read may hold anything: the set is not
         // known to be whole.
         {"before its renames, a.ted unreadable", [&] { return SaveDyingBeforeItsRenames(set); },
@@ -521,6 +599,15 @@ TEST(FolderReach, AReaderWhoCannotWriteTheFolderReadsASetLeftWhole) {
         EXPECT_TRUE(cleared == set.Loaded('o') || cleared == set.Loaded('n')) << c.what;
         EXPECT_TRUE(NoTemporaryFiles(dir)) << c.what;
     }
+}
+
+// Whether a record of a save of the user's stands in his state folder: an
+// empty one, which a save killed as it made it leaves, records nothing.
+bool ARecordStands() {
+    std::error_code ignored;
+    for (const auto& e : fs::directory_iterator(std::string(std::getenv("XDG_STATE_HOME")) + "/kq314", ignored))
+        if (e.path().extension() == ".save" && fs::file_size(e.path(), ignored) > 0) return true;
+    return false;
 }
 
 // The program a save records in its journal, installed for the life of the
@@ -628,19 +715,23 @@ TEST(FolderReach, AJournalsWriterCountsAsGoneOnlyWhereThisProcessCanTellItHasEnd
     }
 }
 
-// Where the file system keeps no locks, only what a journal records of the
-// program that wrote it tells a save under way from a dead one. A save whose
+// Where the file system keeps no locks, only what a save records of the
+// program that makes it tells a save under way from a dead one. A save whose
 // program is known to have ended is finished by the next load as where
-// locks tell: the load reads one whole set, old or, once committed, new,
-// leaves nothing of the save its journal records, and the next save goes
-// through. One whose program may still run is left as it stands: the load
-// reads the set only where it stands whole, and otherwise names the program
-// and where the file is to be opened to finish it; it never advises a save,
-// which is refused as well.
+// locks tell: the load reads one whole set, old or, once the user's record
+// says it was committed, new, leaves nothing of the save its record holds,
+// the record too, and the next save goes through. One whose program may
+// still run is left as it stands: the load reads the set only where it
+// stands as finishing the save would leave it, and otherwise names the
+// program and where the file is to be opened to finish it; it neither
+// advises a save, which is refused as well, nor offers to make the set
+// whole under a save that may be under way.
 TEST(FolderReach, WhereTheFileSystemKeepsNoLocksASaveKilledAtAnyStepLocksNothingOut) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
     const std::function<void(FaultyFileSystem&)> noLocks = [](FaultyFileSystem& faults) { faults.NoLocks(); };
+    const int commit = CommitStep(set, noLocks);
+    ASSERT_GT(commit, 0);
     const platform::traces::Writer here = ThisProcessOnVm();
     platform::traces::Writer bootUnread = here;
     bootUnread.boot = "";
@@ -689,6 +780,7 @@ TEST(FolderReach, WhereTheFileSystemKeepsNoLocksASaveKilledAtAnyStepLocksNothing
                 reached = SaveDyingAfter(set, n, noLocks);
             }
             if (!reached) break;
+            const bool recorded = ARecordStands(), committed = n >= commit;
             FaultyFileSystem faults;
             faults.NoLocks();
             const FolderContents left = Contents(dir);
@@ -696,14 +788,14 @@ TEST(FolderReach, WhereTheFileSystemKeepsNoLocksASaveKilledAtAnyStepLocksNothing
             const std::string loaded = set.Load();
             if (!c.mayStillRun.empty()) {
                 EXPECT_EQ(Contents(dir), left);
-                if (journal.ends_with(".jnl") && WithoutTraces(left) != set.Version('o'))
+                if (!committed && WithoutTraces(left) != set.Version('o'))
                     EXPECT_EQ(loaded, "refused: " + dir.file(journal) + c.mayStillRun);
                 else
-                    EXPECT_EQ(loaded, set.Loaded(WithoutTraces(left) == set.Version('n') ? 'n' : 'o'));
-                // A save is refused as well while the journal stands, and
-                // changes nothing.
+                    EXPECT_EQ(loaded, set.Loaded(committed ? 'n' : 'o'));
+                // A save is refused as well while its journal stands, or its
+                // record before it was committed, and changes nothing.
                 const std::string saved = set.Save('b');
-                if (journal.empty()) {
+                if (journal.empty() && !(recorded && !committed)) {
                     EXPECT_EQ(saved, "");
                 } else {
                     EXPECT_TRUE(saved.ends_with(c.mayStillRun.substr(c.mayStillRun.find(" by process")))) << saved;
@@ -711,14 +803,13 @@ TEST(FolderReach, WhereTheFileSystemKeepsNoLocksASaveKilledAtAnyStepLocksNothing
                 }
                 continue;
             }
-            // Rolled back unless committed; a save whose journal is gone was
-            // done.
-            const bool done = journal.ends_with(".jok") || (journal.empty() && WithoutTraces(left) == set.Version('n'));
-            EXPECT_EQ(loaded, set.Loaded(done ? 'n' : 'o'));
+            // Rolled back unless the record says it was committed.
+            EXPECT_EQ(loaded, set.Loaded(committed ? 'n' : 'o'));
             EXPECT_EQ(JournalIn(dir.path()), "");
-            // What the save left before it wrote its journal, or after it
-            // removed it, records no program and stays: it locks nothing out.
-            if (!journal.empty()) EXPECT_TRUE(NoTemporaryFiles(dir));
+            EXPECT_FALSE(ARecordStands());
+            // What the save left before its journal was written, or after it
+            // was removed, records no program and stays: it locks nothing out.
+            if (!journal.empty()) EXPECT_TRUE(NoTemporaryFiles(dir)) << ::testing::PrintToString(Contents(dir));
             EXPECT_EQ(set.Save('b'), "");
             EXPECT_EQ(set.Load(), set.Loaded('b'));
         }
@@ -780,8 +871,9 @@ TEST(FolderReach, WhereTheFileSystemKeepsNoLocksALoadLeavesASaveUnderWayAlone) {
 // mounted with, the save's journal and markers too, anyone's to write; a
 // change of mode is refused (the kernel's FAT) or ignored (a file system in
 // user space, a network share), with or without hard links. A save killed
-// at any step there is finished all the same: the next load reads the old
-// set unless the save committed, and leaves no trace of it.
+// at any step there is finished all the same from the user's record, kept
+// on his own disk: the next load reads the old set unless the record says
+// the save was committed, and leaves no trace of it.
 TEST(FolderReach, OnAMountThatShowsEveryFileWithItsModeASaveKilledAtAnyStepIsFinished) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
@@ -802,18 +894,15 @@ TEST(FolderReach, OnAMountThatShowsEveryFileWithItsModeASaveKilledAtAnyStepIsFin
             faults.MountMode(c.mode, c.chmodError);
             if (!c.hardLinks) faults.NoHardLinks();
         };
+        const int commit = CommitStep(set, mount);
+        ASSERT_GT(commit, 0) << c.what;
         for (int n = 1;; ++n) {
             SCOPED_TRACE(std::string("a mount ") + c.what + ", the save killed after step " + std::to_string(n));
             set.Reset('o');
             if (!SaveDyingAfter(set, n, mount)) break;
-            const FolderContents left = Contents(dir);
-            const std::string journal = JournalIn(dir.path());
             FaultyFileSystem seam;
             mount(seam);
-            // Rolled back unless committed; a save whose journal is gone was
-            // done.
-            const bool done = journal.ends_with(".jok") || (journal.empty() && WithoutTraces(left) == set.Version('n'));
-            EXPECT_EQ(set.Load(), set.Loaded(done ? 'n' : 'o'));
+            EXPECT_EQ(set.Load(), set.Loaded(n >= commit ? 'n' : 'o'));
             EXPECT_TRUE(NoTemporaryFiles(dir));
             EXPECT_EQ(set.Save('b'), "");
             EXPECT_EQ(set.Load(), set.Loaded('b'));
@@ -922,11 +1011,11 @@ TEST(FolderReach, ASetsMarkersArePlacedInOneOrderWhateverOrderItsFilesWereStaged
         bool saved = true;
         for (const std::string& f : staged) saved = saved && save.Stage(f, Bytes("new"));
         EXPECT_TRUE(saved && save.Commit()) << (save.Problem() ? save.Problem()->Text() : "");
-        // Each marker is linked to its name once written.
+        // Each marker is made at its name.
         std::vector<std::string> placed;
         for (const std::string& step : watching.log) {
             const std::string path = step.substr(step.rfind(' ') + 1);
-            if (step.find(": link ") != std::string::npos &&
+            if (step.find(": open ") != std::string::npos &&
                 platform::traces::KindOf(platform::traces::NameOf(path)) == platform::traces::Kind::Marker)
                 placed.push_back(path);
         }
@@ -959,7 +1048,7 @@ TEST(FolderReach, FoldersAreTakenInOneOrderWhateverNameReachesThem) {
         };
         // The folders each save holds, in the order it took them; where
         // they cannot be held, the folders of the markers it placed (each
-        // is linked to its name once written).
+        // made at its name).
         const auto order = [&](const std::vector<std::string>& files, bool held) {
             FaultyFileSystem watching;
             if (!held)
@@ -976,7 +1065,7 @@ TEST(FolderReach, FoldersAreTakenInOneOrderWhateverNameReachesThem) {
                     const std::string path = step.substr(step.rfind(' ') + 1);
                     const bool marker = platform::traces::KindOf(platform::traces::NameOf(path)) ==
                                         platform::traces::Kind::Marker;
-                    if (step.find(": link ") != std::string::npos && marker)
+                    if (step.find(": open ") != std::string::npos && marker)
                         taken += letter(platform::traces::FolderOf(path));
                 }
             return taken;
@@ -1089,11 +1178,22 @@ TEST(FolderReach, ASecondNameTheUserKeepsOfAFileNeverKeepsASaveCutShortFromBeing
 }
 
 // A copy of a folder made of hard links (as snapshot backups make) while a
-// save in it was cut short: every trace in the copy has a second name, yet
-// the copy recovers as the folder itself does, to the same whole set.
-TEST(FolderReach, ASnapshotOfAFolderMadeOfHardLinksRecoversAsTheFolderDoes) {
+// save in it was cut short: every trace in the copy has a second name. The
+// copy is another folder, whose traces nothing of the user's vouches for:
+// no load carries its save out there. It reads the set where the set stands
+// whole, as the save found it or as it left it, saying so while a journal
+// stands beside it, and otherwise is refused, changing nothing, until the
+// user has it made whole; then it saves as any other. The folder itself is
+// finished from the user's record, its traces' second names and all, and
+// neither folder's recovery or save touches the other.
+TEST(FolderReach, ASnapshotOfAFolderMadeOfHardLinksIsNeverCarriedOutWhileTheFolderRecovers) {
     TempDir dir;
     const SetOfFiles set{dir.file("set")}, snapshot{dir.file("snapshot")};
+    fs::create_directories(set.folder);
+    const int commit = CommitStep(set);
+    ASSERT_GT(commit, 0);
+    const std::string me = platform::traces::UserName(::geteuid());
+    std::set<std::string> met;  // how the copy stood, of each kind
     for (int n = 1;; ++n) {
         SCOPED_TRACE("the save killed after step " + std::to_string(n));
         fs::remove_all(set.folder);
@@ -1104,13 +1204,51 @@ TEST(FolderReach, ASnapshotOfAFolderMadeOfHardLinksRecoversAsTheFolderDoes) {
         fs::create_directories(snapshot.folder);
         for (const auto& e : fs::directory_iterator(set.folder))
             fs::create_hard_link(e.path(), snapshot.folder + "/" + e.path().filename().string());
-        const std::string copied = snapshot.Load();
-        EXPECT_TRUE(copied == set.Loaded('o') || copied == set.Loaded('n')) << copied;
-        EXPECT_TRUE(NoTemporaryFiles(snapshot.folder));
-        EXPECT_EQ(set.Load(), copied);
+        const FolderContents copied = Contents(snapshot.folder), files = WithoutTraces(copied);
+        const std::string journal = JournalIn(snapshot.folder);
+        const bool whole = files == set.Version('o') || files == set.Version('n');
+        const std::string read = LoadSaying(snapshot);
+        if (whole) {
+            const char v = files == set.Version('o') ? 'o' : 'n';
+            EXPECT_EQ(read, snapshot.Loaded(v) + (journal.empty() ? "" : ReadBeside(snapshot.folder, journal, me, me)));
+            EXPECT_EQ(WithoutTraces(Contents(snapshot.folder)), files);
+            met.insert(std::string(v == 'o' ? "old" : "new") + (journal.empty() ? "" : " beside its journal"));
+        } else {
+            const std::string path = snapshot.folder + "/" + journal;
+            EXPECT_EQ(read, "refused: " + path + ": A save of a.fre, a.ted, a.dat was cut short" + WrittenBy(path) +
+                                ", and its record " + journal + " is " + me + "'s file, which nothing of " + me +
+                                "'s vouches for: " + Told(set, files) +
+                                "; nothing was changed. Made whole again, the set stands as it was before that save");
+            EXPECT_EQ(Contents(snapshot.folder), copied);
+            met.insert("mixed");
+        }
+        const FolderContents copyLeft = Contents(snapshot.folder);
+
+        // The folder: rolled back unless the record says it was committed.
+        const std::string recovered = set.Load();
+        EXPECT_EQ(recovered, set.Loaded(n >= commit ? 'n' : 'o'));
         EXPECT_TRUE(NoTemporaryFiles(set.folder));
+        EXPECT_EQ(Contents(snapshot.folder), copyLeft);
+
+        if (!whole) {
+            platform::Folders folders;
+            std::vector<platform::Place> places;
+            for (const std::string& path : snapshot.Paths()) {
+                auto place = folders.File(path);
+                ASSERT_TRUE(std::holds_alternative<platform::Place>(place));
+                places.push_back(std::get<platform::Place>(place));
+            }
+            const auto made = platform::MakeWhole(places);
+            EXPECT_FALSE(made) << made->Text();
+            EXPECT_EQ(snapshot.Load(), snapshot.Loaded('o'));
+        }
+        EXPECT_EQ(snapshot.Save('b'), "");
+        EXPECT_EQ(snapshot.Load(), snapshot.Loaded('b'));
+        EXPECT_TRUE(NoTemporaryFiles(snapshot.folder));
+        EXPECT_EQ(set.Load(), recovered);
         if (!cutShort) break;
     }
+    EXPECT_EQ(met, (std::set<std::string>{"old", "old beside its journal", "mixed", "new beside its journal", "new"}));
 }
 
 }  // namespace

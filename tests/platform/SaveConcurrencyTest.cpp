@@ -6,6 +6,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -33,6 +34,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const std::string kBusy = "Another program is saving this file; try again when it is done";
+
+// The user's own state folder, where a save keeps its record while it runs.
+std::string StateFolder() { return std::string(std::getenv("XDG_STATE_HOME")) + "/kq314"; }
 
 // Saves version `v`, telling the test once it waits for another program.
 std::string SaveSayingWhenItWaits(const SetOfFiles& set, char v, ChildProcess::Parent& parent) {
@@ -198,12 +202,33 @@ TEST(SaveRecovery, LoadsWhileAnotherProcessSavesReadOneWholeSet) {
     EXPECT_EQ(mixed, 0) << "of " << loads << " loads";
 }
 
-TEST(SaveRecovery, AJournalThatCannotBeOpenedRefusesTheLoadAndTheSave) {
+// A journal the user cannot open keeps him from the set only where nothing
+// of his vouches for it: his record of the save holds the journal, so a
+// load finishes that save all the same. Once his record is lost, the load
+// and the save are refused, saying why, and change nothing.
+TEST(SaveRecovery, AJournalThatCannotBeOpenedRefusesTheLoadAndTheSaveUnlessHisRecordHoldsIt) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
     set.Reset('o');
     // Killed half-way through putting the new files in place.
     ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+    {
+        FaultyFileSystem faults;
+        faults.Unopenable(".jnl");
+        EXPECT_EQ(set.Load(), set.Loaded('o'));
+        EXPECT_EQ(set.Save('b'), "");
+    }
+    EXPECT_EQ(set.Load(), set.Loaded('b'));
+    // The journal it could not open is not known to hold what the record
+    // held, so it may stay; every other trace is gone, no marker leads to it.
+    for (const auto& [name, bytes] : Contents(dir)) {
+        const auto kind = platform::traces::KindOf(name);
+        EXPECT_TRUE(!kind || *kind == platform::traces::Kind::Journal) << name;
+    }
+
+    set.Reset('o');
+    ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+    SetOfFiles::ForgetSaves();
     const FolderContents halfSaved = Contents(dir);
     {
         // As to another user, when its owner made it private.
@@ -220,7 +245,13 @@ TEST(SaveRecovery, AJournalThatCannotBeOpenedRefusesTheLoadAndTheSave) {
                   std::string::npos);
     }
     EXPECT_EQ(Contents(dir), halfSaved);
+    // Once it can be read, it is the user's own to have made whole.
+    platform::Folders folders;
+    std::vector<platform::Place> places;
+    for (const std::string& path : set.Paths()) places.push_back(std::get<platform::Place>(folders.File(path)));
+    EXPECT_FALSE(platform::MakeWhole(places));
     EXPECT_EQ(set.Load(), set.Loaded('o'));
+    EXPECT_TRUE(NoTemporaryFiles(dir));
 }
 
 TEST(SaveRecovery, ASaveThatCannotBeFinishedLocksOutOnlyTheFilesItNames) {
@@ -237,7 +268,8 @@ TEST(SaveRecovery, ASaveThatCannotBeFinishedLocksOutOnlyTheFilesItNames) {
     }
     const FolderContents mixed = Contents(dir);
     const std::string why = ": An interrupted save of a.fre, a.ted, a.dat could not be finished (its old contents "
-                            "are missing); " + journal + " keeps its record";
+                            "are missing); " + journal + " keeps its record: a.fre holds its new contents; a.ted and "
+                            "a.dat hold their old contents; made whole again, the set stands as that save left it";
     EXPECT_EQ(set.Load(), "refused: " + dir.file("a.fre") + why);
     EXPECT_EQ(set.Save('b'), dir.file("a.fre") + why);
     EXPECT_EQ(Contents(dir), mixed);
@@ -246,6 +278,17 @@ TEST(SaveRecovery, ASaveThatCannotBeFinishedLocksOutOnlyTheFilesItNames) {
     EXPECT_EQ(other.Save('b'), "");
     EXPECT_EQ(other.Load(), other.Loaded('b'));
     EXPECT_FALSE(platform::WriteFileHead(dir.file("c.cb"), Bytes("book")));
+
+    // Until the user has the set made whole, as that save left it: then
+    // nothing of the save is left, its record neither.
+    platform::Folders folders;
+    std::vector<platform::Place> places;
+    for (const std::string& path : set.Paths()) places.push_back(std::get<platform::Place>(folders.File(path)));
+    const auto made = platform::MakeWhole(places);
+    EXPECT_FALSE(made) << made->Text();
+    EXPECT_EQ(set.Load(), set.Loaded('n'));
+    EXPECT_TRUE(NoTemporaryFiles(dir));
+    EXPECT_TRUE(Contents(StateFolder()).empty());
 }
 
 // A trace file another process holds: open and locked while it lives.
@@ -262,43 +305,50 @@ std::string TraceIn(const std::string& folder, platform::traces::Kind kind) {
     return "";
 }
 
-// Something at every marker's name whenever a save links its marker there,
+// Something at every marker's name whenever a save makes its marker there,
 // and gone whenever it looks: the name keeps changing hands.
 struct ChangingMarkers : FaultyFileSystem {
     static bool IsMarker(const std::string& path) {
         return platform::traces::KindOf(platform::traces::NameOf(path)) == platform::traces::Kind::Marker;
     }
-    int LinkAt(int fromFolder, const std::string& from, int toFolder, const std::string& to) override {
-        if (IsMarker(to)) return ++tries, errno = EEXIST, -1;
-        return FaultyFileSystem::LinkAt(fromFolder, from, toFolder, to);
+    int OpenAt(int folder, const std::string& name, int flags, mode_t mode) override {
+        if (IsMarker(name) && (flags & O_CREAT)) return ++tries, errno = EEXIST, -1;
+        return FaultyFileSystem::OpenAt(folder, name, flags, mode);
     }
     int StatusAt(int folder, const std::string& name, struct stat& st) override {
         if (IsMarker(name)) return errno = ENOENT, -1;
         return FaultyFileSystem::StatusAt(folder, name, st);
     }
-    int tries = 0;  // links to a marker's name
+    int tries = 0;  // makings of a marker at its name
 };
 
+// Writes `files` into `folder` anew, each with the mode `mode`.
+void WriteAnew(const std::string& folder, const FolderContents& files, mode_t mode) {
+    for (const auto& [name, bytes] : files) {
+        ::unlink((folder + "/" + name).c_str());
+        const int fd = ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            ADD_FAILURE() << name;
+        ::close(fd);
+    }
+}
+
 // Every time a load lists the folder and finds no journal there, a save of
-// the set has been cut short again: the state `left` stands once more.
+// the set has been cut short again: the state `left` stands once more, with
+// the user's records `records` of it.
 struct CutShortAgainAndAgain : FaultyFileSystem {
-    explicit CutShortAgainAndAgain(std::string folder, FolderContents left)
-        : folder(std::move(folder)), left(std::move(left)) {}
+    CutShortAgainAndAgain(std::string folder, FolderContents left, FolderContents records)
+        : folder(std::move(folder)), left(std::move(left)), records(std::move(records)) {}
     int ListFolder(int listed, std::vector<std::string>& names) override {
         if (PathOf(listed, ".") == folder && TraceIn(folder, platform::traces::Kind::Journal).empty()) {
             ++rounds;
-            for (const auto& [name, bytes] : left) {
-                ::unlink((folder + "/" + name).c_str());
-                const int fd = ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-                    ADD_FAILURE() << name;
-                ::close(fd);
-            }
+            WriteAnew(folder, left, 0644);
+            WriteAnew(StateFolder(), records, 0600);
         }
         return FaultyFileSystem::ListFolder(listed, names);
     }
     std::string folder;
-    FolderContents left;
+    FolderContents left, records;
     int rounds = 0;
 };
 
@@ -311,7 +361,9 @@ TEST(SaveRecovery, EveryWaitEndsWithThePatience) {
     const SetOfFiles set{dir.path()};
     set.Reset('o');
     ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
-    const FolderContents cutShort = Contents(dir);
+    const FolderContents cutShort = Contents(dir), records = Contents(StateFolder());
+    ASSERT_EQ(records.size(), 1u);
+    const std::string record = StateFolder() + "/" + records.begin()->first;
     struct Case {
         const char* what;
         std::function<std::string()> run;  // in the child, with a patience of 0
@@ -342,11 +394,12 @@ TEST(SaveRecovery, EveryWaitEndsWithThePatience) {
              return saved;
          },
          dir.file("a.fre") + ": " + kBusy},
-        {"a load meets the journal of a save cut short that another process holds",
+        {"a load meets a save cut short whose record another process holds",
          [&] {
              set.Reset('o');
-             for (const auto& [name, bytes] : cutShort) set.TempDirWrite(name, bytes);
-             HeldTrace held(TraceIn(dir.path(), platform::traces::Kind::Journal));
+             WriteAnew(dir.path(), cutShort, 0644);
+             WriteAnew(StateFolder(), records, 0600);
+             HeldTrace held(record);
              std::string loaded = set.Load();
              if (Contents(dir) != cutShort) loaded += " having changed the folder";
              return loaded;
@@ -355,7 +408,7 @@ TEST(SaveRecovery, EveryWaitEndsWithThePatience) {
         {"a load meets a save of the set cut short again after each round",
          [&] {
              set.Reset('o');
-             CutShortAgainAndAgain again(dir.path(), cutShort);
+             CutShortAgainAndAgain again(dir.path(), cutShort, records);
              std::string loaded = set.Load();
              if (again.rounds < 2) loaded += " after " + std::to_string(again.rounds) + " rounds";
              return loaded;
@@ -369,6 +422,10 @@ TEST(SaveRecovery, EveryWaitEndsWithThePatience) {
         });
         EXPECT_EQ(child.Run(0), c.says) << c.what;
     }
+    // Once nothing stands in its way, the save cut short is finished.
+    EXPECT_EQ(set.Load(), set.Loaded('o'));
+    EXPECT_TRUE(NoTemporaryFiles(dir));
+    EXPECT_TRUE(Contents(StateFolder()).empty());
 }
 
 // However many of a set's markers lead to the journal of a save cut short,

@@ -73,7 +73,8 @@ std::string Text(const Whose& w) {
 std::string Name(uid_t user) { return platform::traces::UserName(user); }
 
 // Makes this process (a ChildProcess's) the user `user` with `groups`, for
-// good, his program keeping its key in `state`, a folder of his own;
+// good, his program keeping the records of his saves in `state`, a folder of
+// his own;
 // whether it is that user.
 bool Become(uid_t user, gid_t group, const std::string& state, std::vector<gid_t> groups = {}) {
     ::setenv("XDG_STATE_HOME", state.c_str(), 1);
@@ -95,7 +96,7 @@ void Own(const std::string& path, const Whose& w) {
 }
 
 // A state folder in `dir` (which anyone may enter) that is `user`'s alone,
-// where his program keeps its key.
+// where his program keeps the records of his saves.
 std::string StateFolder(const TempDir& dir, uid_t user, gid_t group) {
     const std::string state = dir.file("state-" + std::to_string(user));
     fs::create_directory(state);
@@ -105,22 +106,22 @@ std::string StateFolder(const TempDir& dir, uid_t user, gid_t group) {
 }
 
 // XDG_STATE_HOME is `folder` for the life of the object, where one is
-// given. Under sudo the key is kept in the state folder of the user who ran
-// it, and made his: one made in the tests' own would be his from then on,
-// and no key of theirs; and his own program, run as him, finds it there.
+// given. Under sudo the records of a save are kept in the state folder of
+// the user who ran it, and made his: his own program, run as him, finds
+// them there.
 struct StateHomeAt {
     explicit StateHomeAt(std::optional<std::string> folder) {
         if (!folder) return;
         if (const char* was = std::getenv("XDG_STATE_HOME")) previous = was;
         ::setenv("XDG_STATE_HOME", folder->c_str(), 1);
-        platform::traces::ForgetMarkKey();
+        platform::traces::ForgetSaveState();
         set = true;
     }
     ~StateHomeAt() {
         if (!set) return;
         if (previous) ::setenv("XDG_STATE_HOME", previous->c_str(), 1);
         else ::unsetenv("XDG_STATE_HOME");
-        platform::traces::ForgetMarkKey();
+        platform::traces::ForgetSaveState();
     }
     StateHomeAt(const StateHomeAt&) = delete;
     StateHomeAt& operator=(const StateHomeAt&) = delete;
@@ -188,8 +189,8 @@ std::string AttributeOf(const std::string& path, const char* name) {
 // folder is refused before anything is written, naming whose the files
 // are, however open they are to the superuser. Run under sudo by that user
 // the program saves it for him: every file stays his, with its group and
-// mode, and his own run saves it again and reads it, with the key the
-// superuser's run kept for him.
+// mode, and his own run saves it again and reads it, in the state folder
+// the superuser's run made his.
 TEST(SaveOwnership, ALoginAsTheSuperuserSavesNoUsersSetWhichSudoSavesForHim_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to save another user's files";
     TempDir dir;
@@ -222,13 +223,13 @@ TEST(SaveOwnership, ALoginAsTheSuperuserSavesNoUsersSetWhichSudoSavesForHim_Need
         EXPECT_EQ(owner.Run(0), set.Loaded('c'));
     }
     EXPECT_EQ(Text(WhoseIs(state + "/kq314")), Text({kNobody, kNoGroup, 0700}));
-    EXPECT_EQ(Text(WhoseIs(state + "/kq314/key")), Text({kNobody, kNoGroup, 0600}));
+    EXPECT_EQ(Contents(state + "/kq314"), FolderContents{}) << "a save's record goes with it";
 }
 
 // Under sudo a file new to the set is the user's, and so are the journal,
-// the markers and the temporary files of the save, all marked with his key:
-// a save of his cut short at any step is finished by his own program, which
-// reads the set whole and clears it all away.
+// the markers and the temporary files of the save, and its record in his
+// state folder: a save of his cut short at any step is finished by his own
+// program, which reads the set whole and clears it all away.
 TEST(SaveOwnership, TheTracesOfASaveUnderSudoAreTheUsersWhoFinishesItCutShort_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to run as under sudo";
     TempDir dir;
@@ -266,6 +267,9 @@ TEST(SaveOwnership, TheTracesOfASaveUnderSudoAreTheUsersWhoFinishesItCutShort_Ne
             EXPECT_EQ(w.user, kNobody) << name;
             EXPECT_EQ(w.group, kNoGroup) << name;
         }
+        if (fs::is_directory(state + "/kq314"))
+            for (const auto& [name, bytes] : Contents(state + "/kq314"))
+                EXPECT_EQ(Text(WhoseIs(state + "/kq314/" + name)), Text({kNobody, kNoGroup, 0600})) << name;
         const std::string loaded = owner.Run(0);
         const std::string old = "a.fre=" + set.Version('o').at("a.fre") + "\na.ted=\na.dat=" +
                                 set.Version('o').at("a.dat") + "\n";

@@ -19,7 +19,6 @@
 
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
-#include "MarkedSaves.h"
 #include "SavedSet.h"
 #include "TempDir.h"
 #include "platform/OpenFolder.h"
@@ -48,20 +47,24 @@ TEST(StagedFiles, AllFilesChangeOnlyAtCommit) {
 }
 
 // Each sync waits for the disk: a save of a data file and its channel file
-// takes no more than it needs to survive a power cut at any instant.
-TEST(StagedFiles, ASaveOfTwoFilesSyncsElevenTimes) {
+// takes no more than it needs to survive a power cut at any instant. One
+// more than the journal beside the set would need alone buys the record of
+// the save in the user's own state folder, on the disk before any file of
+// the set changes: it alone may finish the save once it is cut short.
+TEST(StagedFiles, ASaveOfTwoFilesSyncsTwelveTimes) {
     TempDir dir;
     dir.write("a.fre", "old channels");
     dir.write("a.dat", "old data");
     FaultyFileSystem counting;
     platform::StagedFiles files;
-    ASSERT_TRUE(files.Reserve(std::vector<std::string>{dir.file("a.dat"), dir.file("a.fre")}));
+    ASSERT_TRUE(files.Reserve(std::vector<std::string>{dir.file("a.dat"), dir.file("a.fre")}))
+        << files.Problem()->Text();
     ASSERT_TRUE(files.Stage(dir.file("a.fre"), Bytes("new channels")));
     ASSERT_TRUE(files.Stage(dir.file("a.dat"), Bytes("new data")));
     ASSERT_TRUE(files.Commit());
     EXPECT_EQ(std::count_if(counting.log.begin(), counting.log.end(),
                             [](const std::string& step) { return step.ends_with(": sync"); }),
-              11);
+              12);
 }
 
 TEST(StagedFiles, ASaveThatNeverReachesItsRenamesLeavesTheOldFiles) {
@@ -240,10 +243,11 @@ struct HeldTrace {
 };
 
 // A temporary file a save left is removed by the next save in its folder
-// where nobody holds it, and only where this user's program named it (the
-// name carries its mark): whatever named it without the mark may still
-// need it. That the process its name gives still runs says nothing (this
-// one does).
+// where it is the user's own and nobody holds or needs it: no save holds it
+// open, no record of his names it (a set may yet be put forward from it at
+// his word) and no journal stands in the folder (one may name any temporary
+// file beside it). That the process its name gives still runs says nothing
+// (this one does); another user's is never removed.
 TEST(StagedFiles, ATraceNobodyHoldsGoesWhateverItsProcessIdAndAHeldOneStays) {
     TempDir dir;
     const auto reached = platform::ReachFolder(dir.path());
@@ -251,12 +255,17 @@ TEST(StagedFiles, ATraceNobodyHoldsGoesWhateverItsProcessIdAndAHeldOneStays) {
     const auto newName = [&] {
         return platform::traces::NewName(std::get<platform::Folder>(reached), platform::traces::Kind::Temp).name;
     };
-    std::string his;
-    {
-        TempDir hisState;
-        const ScopedStateHome other(hisState.path());
-        his = newName();
-    }
+    // A save of other files of the folder, killed once it was recorded and
+    // before its journal stood: only the record names its temporary files.
+    const SetOfFiles other{dir.path(), {"b.fre", "b.ted", "b.dat"}};
+    const int journalPlaced = RenameStep(other, ".jnl");
+    ASSERT_GT(journalPlaced, 0);
+    ASSERT_TRUE(SaveDyingAfter(other, journalPlaced - 1));
+    std::string recorded;
+    for (const auto& [name, bytes] : Contents(dir))
+        if (bytes == other.Version('n').at("b.fre")) recorded = name;
+    ASSERT_TRUE(IsSaveTraceName(recorded)) << recorded;
+    const std::string his = ".kq-4242-3.tmp";
     struct Case {
         const char* what;
         std::string name;
@@ -264,18 +273,21 @@ TEST(StagedFiles, ATraceNobodyHoldsGoesWhateverItsProcessIdAndAHeldOneStays) {
         bool held = false;
     };
     const Case cases[] = {
-        {"named by this user's program", newName(), true},
-        {"named by this user's program, held by a save under way", newName(), false, true},
-        {"named without a mark, by this process's id", ".kq-" + std::to_string(::getpid()) + "-999999.tmp", false},
-        {"named without a mark, by the id of a process that always runs", ".kq-1-5.tmp", false},
-        {"named by another user's program", his, false},
+        {"of this user's program", newName(), true},
+        {"of this user's program, held by a save under way", newName(), false, true},
+        {"named by this process's id", ".kq-" + std::to_string(::getpid()) + "-999999.tmp", true},
+        {"named by the id of a process that always runs", ".kq-1-5.tmp", true},
+        {"another user's", his, false},
+        {"named by the user's record of a save cut short", recorded, false},
     };
     {
         std::vector<std::unique_ptr<HeldTrace>> running;
         for (const Case& c : cases) {
-            dir.write(c.name, "half a file");
+            if (c.name != recorded) dir.write(c.name, "half a file");
             if (c.held) running.push_back(std::make_unique<HeldTrace>(dir.file(c.name)));
         }
+        FaultyFileSystem seam;
+        seam.ForeignOwner(his);
         EXPECT_FALSE(platform::ReplaceFile(dir.file("a.dat"), Bytes("new")));
     }
     for (const Case& c : cases) {
@@ -283,6 +295,21 @@ TEST(StagedFiles, ATraceNobodyHoldsGoesWhateverItsProcessIdAndAHeldOneStays) {
         EXPECT_TRUE(IsSaveTraceName(c.name)) << c.what;
     }
     EXPECT_FALSE(IsSaveTraceName("a.dat"));
+    // The record finishes its own save, its temporary files too.
+    EXPECT_EQ(other.Load(), other.Loaded('o'));
+    EXPECT_FALSE(fs::exists(dir.file(recorded)));
+
+    // While a journal stands in the folder, even one nothing leads to, none
+    // of its temporary files goes.
+    const std::string left = newName();
+    dir.write(left, "half a file");
+    dir.write(".kq-1-7.jnl", "no journal");
+    EXPECT_FALSE(platform::ReplaceFile(dir.file("a.dat"), Bytes("newer")));
+    EXPECT_TRUE(fs::exists(dir.file(left)));
+    fs::remove(dir.file(".kq-1-7.jnl"));
+    EXPECT_FALSE(platform::ReplaceFile(dir.file("a.dat"), Bytes("newest")));
+    EXPECT_FALSE(fs::exists(dir.file(left)));
+    EXPECT_EQ(dir.read("a.dat"), "newest");
 }
 
 // A journal that cannot be read may name any file of its folder: it keeps
@@ -668,7 +695,7 @@ TEST(StagedFiles, WhatChangesAtTheSetsNamesWhileItIsSavedIsNamedAndChangesNothin
                 const auto kind = platform::traces::KindOf(platform::traces::NameOf(step.substr(step.rfind(' ') + 1)));
                 const bool there = c.atBackup ? step.find(": link " + dir.file("a.fre")) != std::string::npos &&
                                                     kind == platform::traces::Kind::Backup
-                                              : step.find(": link ") != std::string::npos &&
+                                              : step.find(": open ") != std::string::npos &&
                                                     kind == platform::traces::Kind::Marker;
                 if (done || !there) return;
                 done = true;

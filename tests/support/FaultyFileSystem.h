@@ -16,6 +16,7 @@
 // folder and a name; the fake tells them by the whole path they stand for.
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -30,6 +31,7 @@
 #include <unistd.h>
 
 #include "platform/FileSystem.h"
+#include "platform/save/SaveRecord.h"
 #include "platform/save/SaveWriter.h"
 
 class FaultyFileSystem : public platform::FileSystem {
@@ -41,6 +43,8 @@ public:
     ~FaultyFileSystem() override {
         if (previousWriter_) platform::traces::SetThisWriter(*previousWriter_);
         platform::SetFileSystem(previous_);
+        // A killed process tells nobody that it could not record its save.
+        if (dieAfter_ >= 0 && steps > dieAfter_) platform::traces::ForgetSaveState();
     }
     FaultyFileSystem(const FaultyFileSystem&) = delete;
     FaultyFileSystem& operator=(const FaultyFileSystem&) = delete;
@@ -155,6 +159,10 @@ public:
         if (beforeOpen) beforeOpen(path);
         // A walk passes through a folder without opening it to read.
         const bool walking = (flags & O_PATH) != 0;
+        // An exclusive creation meets an existing file before its permissions.
+        struct stat there {};
+        if ((flags & O_CREAT) && (flags & O_EXCL) && ::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0)
+            return Failed(EEXIST);
         if (!walking && !unopenable_.empty() && path.find(unopenable_) != std::string::npos) return Failed(EACCES);
         if (!walking && IsUnlistable(path)) return Failed(EACCES);
         if ((flags & (O_WRONLY | O_RDWR | O_CREAT)) == 0) {
@@ -262,13 +270,14 @@ public:
     }
     int Status(int fd, struct stat& st) override {
         const int result = FileSystem::Status(fd, st);
-        if (result == 0) ShowMountMode(st);
+        const bool known = fd >= 0 && static_cast<std::size_t>(fd) < openPaths_.size();
+        if (result == 0) ShowMountMode(known ? openPaths_[fd] : "", st);
         if (result == 0 && fd >= 0 && static_cast<std::size_t>(fd) < readPaths_.size()) Disown(readPaths_[fd], st);
         return result;
     }
     int StatusAt(int folder, const std::string& name, struct stat& st) override {
         const int result = FileSystem::StatusAt(folder, name, st);
-        if (result == 0) ShowMountMode(st);
+        if (result == 0) ShowMountMode(PathOf(folder, name), st);
         if (result == 0) Disown(PathOf(folder, name), st);
         return result;
     }
@@ -348,7 +357,11 @@ private:
         while (path.size() > 1 && path.back() == '/') path.pop_back();
         return std::find(unlistable_.begin(), unlistable_.end(), path) != unlistable_.end();
     }
-    void ShowMountMode(struct stat& st) const {
+    // A stick is mounted where the sets are: the user's state folder stays
+    // on his own disk.
+    void ShowMountMode(const std::string& path, struct stat& st) const {
+        const char* state = std::getenv("XDG_STATE_HOME");
+        if (state && *state && (path == state || In(path, state))) return;
         if (mountMode_ && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
             st.st_mode = (st.st_mode & S_IFMT) | *mountMode_;
         if (mountOwner_ && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) st.st_uid = *mountOwner_;

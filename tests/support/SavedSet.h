@@ -2,6 +2,7 @@
 // A set of three files saved, recovered and loaded as one, for tests of
 // what a save cut short, a second program or an odd folder does to it.
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
+#include "platform/save/SaveRecord.h"
 #include "platform/save/SaveRecovery.h"
 #include "platform/save/StagedFiles.h"
 
@@ -68,10 +70,19 @@ struct SetOfFiles {
         for (const auto& name : names) out += name + "=" + Version(v).at(name) + "\n";
         return out;
     }
-    // The folder holds version `v` and nothing else.
+    // The folder holds version `v` and nothing else, and no record of a save
+    // stands in the user's state folder.
     void Reset(char v) const {
         for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove(e.path());
         for (const auto& [name, bytes] : Version(v)) TempDirWrite(name, bytes);
+        ForgetSaves();
+    }
+    static void ForgetSaves() {
+        const char* state = std::getenv("XDG_STATE_HOME");
+        std::error_code ignored;
+        if (state && *state)
+            for (const auto& e : std::filesystem::directory_iterator(std::string(state) + "/kq314", ignored))
+                if (e.path().extension() == ".save") std::filesystem::remove(e.path(), ignored);
     }
     void TempDirWrite(const std::string& name, const std::string& bytes) const {
         const int fd = ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -101,6 +112,8 @@ inline bool SaveDyingAfter(const SetOfFiles& set, int n, bool hardLinks = true) 
 inline int RenameStep(const SetOfFiles& set, const std::string& to,
                       const std::function<void(FaultyFileSystem&)>& as = {}) {
     int step = 0;
+    // The user's first save makes his state folder: the count is of any other.
+    platform::traces::ReachState(true);
     set.Reset('o');
     {
         FaultyFileSystem counting;
@@ -108,6 +121,34 @@ inline int RenameStep(const SetOfFiles& set, const std::string& to,
         set.Save('n');
         for (const std::string& line : counting.log)
             if (line.find(": rename ") != std::string::npos && line.ends_with(to)) step = std::stoi(line);
+    }
+    set.Reset('o');
+    return step;
+}
+
+// The step of a save's `log` that commits it: the first write after its new
+// files went in, which records the commit with the save's record.
+inline int CommitStep(const std::vector<std::string>& log) {
+    int renamed = 0;
+    for (const std::string& line : log) {
+        const auto to = line.rfind(" -> ");
+        if (line.find(": rename ") != std::string::npos && to != std::string::npos &&
+            !IsSaveTraceName(std::filesystem::path(line.substr(to + 4)).filename().string()))
+            renamed = std::stoi(line);
+    }
+    for (const std::string& line : log)
+        if (std::stoi(line) > renamed && line.ends_with(": write")) return std::stoi(line);
+    return 0;
+}
+inline int CommitStep(const SetOfFiles& set, const std::function<void(FaultyFileSystem&)>& as = {}) {
+    platform::traces::ReachState(true);
+    set.Reset('o');
+    int step = 0;
+    {
+        FaultyFileSystem counting;
+        if (as) as(counting);
+        set.Save('n');
+        step = CommitStep(counting.log);
     }
     set.Reset('o');
     return step;

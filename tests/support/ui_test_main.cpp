@@ -1,6 +1,8 @@
 // Widget tests run against the offscreen platform with one application object.
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -17,10 +19,13 @@ int main(int argc, char** argv) {
     // A test acts for the account it runs as, however the suite was started:
     // one that needs sudo's user sets these itself.
     for (const char* name : {"SUDO_UID", "SUDO_GID", "SUDO_USER"}) unsetenv(name);
-    // The key that marks a save's traces is kept in a state folder of the
+    // The records of saves under way are kept in a state folder of the
     // tests' own, never in the home of whoever runs them.
     const TempDir state;
     setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+    // Made as a user's first save makes it, so that a test that counts a
+    // save's steps counts those of any save.
+    mkdir((state.path() + "/kq314").c_str(), 0700);
     // A question or a file dialog that no test expects fails that test
     // instead of silently taking the first button.
     ScriptedPrompts strictPrompts;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string_view>
+#include <variant>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,19 +29,23 @@ namespace fsys = std::filesystem;
 // version 5 adds which file the old one was ("<device>:<inode>", or "-"),
 // the 7th, and how its new contents go in, the 8th: "R" a new file renamed
 // over it, "W" written over the file itself. Version 6 drops the owner and
-// the how (a new file always goes in by a rename) and ends with the mark of
-// all the rest (SaveTraces.h, AppendMark): only it is ever carried out.
-constexpr std::string_view kHead = "KQSAVE 6\n";
+// the how (a new file always goes in by a rename) and ends with a line that
+// marked it under a key of the user's. This version drops that line and
+// begins with a line "S" naming the save it belongs to, whose record in the
+// user's state folder is what carries it out.
+constexpr std::string_view kHead = "KQSAVE 7\n";
+constexpr std::string_view kMarkedHead = "KQSAVE 6\n";
 constexpr std::string_view kHowHead = "KQSAVE 5\n";
 constexpr std::string_view kOwnerHead = "KQSAVE 4\n";
 constexpr std::string_view kFingerprintHead = "KQSAVE 3\n";
 constexpr std::string_view kRelativeHead = "KQSAVE 2\n";
 constexpr std::string_view kAbsoluteHead = "KQSAVE 1\n";
+constexpr std::string_view kSave = "S";
 constexpr std::string_view kWriter = "W";
 constexpr std::string_view kEnd = "END\n";
-static_assert(kHead.size() == kHowHead.size() && kHead.size() == kOwnerHead.size() &&
-              kHead.size() == kFingerprintHead.size() && kHead.size() == kRelativeHead.size() &&
-              kHead.size() == kAbsoluteHead.size());
+static_assert(kHead.size() == kMarkedHead.size() && kHead.size() == kHowHead.size() &&
+              kHead.size() == kOwnerHead.size() && kHead.size() == kFingerprintHead.size() &&
+              kHead.size() == kRelativeHead.size() && kHead.size() == kAbsoluteHead.size());
 
 // What stands at an entry's file, as the journal's fingerprints tell it.
 enum class Holding { Nothing, Old, Fresh, Other, Unknown };
@@ -64,25 +69,38 @@ Holding WhatHolds(const JournalEntry& e, const TraceFile& now, std::optional<Fil
     return *print == e.fresh ? Holding::Fresh : Holding::Other;
 }
 
-// What a roll-back does with an entry's file.
-enum class Step { Keep, PutBack, Remove, Unknown };
+// What stands at an entry's name, looked at once for every decision about
+// it.
+struct AtName {
+    Holding holds = Holding::Unknown;
+    struct stat st {};
+    std::optional<FileProblem> problem;
+};
 
-// The step for the file opened at the entry's name (`now`). Only the
-// fingerprints decide: a temporary file found at its name proves nothing
-// (anyone who may write the folder can put one there), and a file that
-// holds neither the old nor the new contents came from a later save, or
-// from no save, and stays.
-Step RollBackStep(const JournalEntry& e, const TraceFile& now, std::optional<FileProblem>& problem) {
-    if (!e.fresh) return Step::Unknown;
-    switch (WhatHolds(e, now, problem)) {
-        case Holding::Old:
-        case Holding::Other: return Step::Keep;
-        case Holding::Fresh: return e.hadOld ? Step::PutBack : Step::Remove;
-        case Holding::Nothing: return e.hadOld ? Step::PutBack : Step::Keep;
-        case Holding::Unknown: break;
+AtName LookAt(const JournalEntry& e) {
+    AtName at;
+    if (!e.fresh) {
+        at.problem = {FileProblem::Kind::Failed, e.target, "its record does not say what the file held"};
+        return at;
     }
-    if (!problem) problem = ProblemOf(e.target, EIO);
-    return Step::Unknown;
+    TraceFile now = OpenTrace(e.Target());
+    at.holds = WhatHolds(e, now, at.problem);
+    at.st = now.st;
+    now.Close();
+    if (at.holds == Holding::Unknown && !at.problem) at.problem = ProblemOf(e.target, EIO);
+    return at;
+}
+
+std::vector<AtName> LookAtAll(const std::vector<const JournalEntry*>& entries) {
+    std::vector<AtName> looks;
+    for (const JournalEntry* e : entries) looks.push_back(LookAt(*e));
+    return looks;
+}
+
+std::vector<const JournalEntry*> All(const std::vector<JournalEntry>& entries) {
+    std::vector<const JournalEntry*> all;
+    for (const JournalEntry& e : entries) all.push_back(&e);
+    return all;
 }
 
 // Whether the backup open in `backup` holds the entry's old contents.
@@ -120,6 +138,72 @@ TraceFile OldContents(const JournalEntry& e, std::string& why) {
     return b;
 }
 
+// The entry's temporary file, open, when it is the user's own, has no other
+// name and holds the new contents; else not open, and `why` says so.
+TraceFile NewContents(const JournalEntry& e, std::string& why) {
+    TraceFile t = OpenTrace(e.Temp());
+    if (t.fd >= 0 && UsersOwn(t.st, t.folder) && t.OneName() && e.fresh && Holds(t.fd, t.st, *e.fresh)) return t;
+    t.Close();
+    why = "its new contents are missing";
+    return t;
+}
+
+// A change that makes one name of a set whole: its file removed, or the
+// old or new one put there.
+struct Change {
+    const JournalEntry* entry;
+    TraceFile from;  // open: the file to put at the name; not open: the name's file goes
+    Place source;    // where that file stands
+};
+
+void Close(std::vector<Change>& changes) {
+    for (Change& c : changes) c.from.Close();
+}
+
+enum class Way { Back, Forward };
+
+// What makes every name of `entries` hold what it held before the save
+// (Back) or what the save left (Forward), judged on what `looks` found
+// there; or why it cannot, said of the file that stands in the way. Only
+// the fingerprints decide: a temporary file found at a name proves nothing
+// (anyone who may write the folder can put one there). Carrying out the
+// user's record of his save, a file that holds neither the old nor the new
+// contents came from a later save, or from no save, and stays; at his word
+// it stands in the way, as does any file at a name that is not his own.
+std::variant<std::vector<Change>, FileProblem> PlanOf(const std::vector<const JournalEntry*>& entries,
+                                                      const std::vector<AtName>& looks, Way way, CarriedOutBy by) {
+    std::vector<Change> changes;
+    const auto blocked = [&](const std::string& path, const std::string& why) {
+        Close(changes);
+        return FileProblem{FileProblem::Kind::Failed, path, why};
+    };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const JournalEntry& e = *entries[i];
+        const AtName& at = looks[i];
+        const bool fresh = at.holds == Holding::Fresh, none = at.holds == Holding::Nothing;
+        if (at.holds == Holding::Unknown) return blocked(at.problem->path, at.problem->reason);
+        if (at.holds == Holding::Other && (by == CarriedOutBy::HisWord || way == Way::Forward))
+            return blocked(e.target, "it holds neither what that save found there nor what it left");
+        std::string why;
+        if (way == Way::Forward) {
+            if (fresh) continue;
+            TraceFile temp = NewContents(e, why);
+            if (temp.fd < 0) return blocked(e.target, why);
+            changes.push_back({&e, std::move(temp), e.Temp()});
+        } else if ((fresh || none) && e.hadOld) {
+            TraceFile backup = OldContents(e, why);
+            if (backup.fd < 0) return blocked(e.target, why);
+            changes.push_back({&e, std::move(backup), e.Backup()});
+        } else if (fresh) {
+            if (by != CarriedOutBy::ItsSave && !UsersOwn(at.st, e.folder))
+                return blocked(e.target, "it is " + UserName(at.st.st_uid) + "'s, not " +
+                                             UserName(ActingFor().user) + "'s");
+            changes.push_back({&e, {}, {}});
+        }
+    }
+    return changes;
+}
+
 // A name the file layer gives the files it saves: no trace's, and no name
 // of a folder.
 bool IsFileName(const std::string& path) {
@@ -132,9 +216,10 @@ bool IsTraceBeside(const std::string& trace, Kind kind, const std::string& targe
     return KindOf(NameOf(trace)) == kind && FolderOf(trace) == FolderOf(target) && IsFileName(target);
 }
 
-void SyncFolders(const std::vector<JournalEntry>& entries) {
+void SyncFolders(const std::vector<JournalEntry>& entries, const Place& journal) {
     std::map<std::string, Folder> folders;
     for (const JournalEntry& e : entries) folders.emplace(FolderOf(e.target), e.folder);
+    if (journal.folder) folders.emplace(journal.folder->path(), journal.folder);
     for (const auto& [path, folder] : folders) SyncFolder(folder);
 }
 
@@ -146,26 +231,59 @@ int Remove(const Place& place) {
 
 // Removes an entry's trace of `kind` (its temporary file or its backup)
 // where it is what the journal's save left: a temporary file nobody holds,
-// a backup that holds the old contents. Anything else there is not this
-// save's and stays. The save itself made its temporary files and removes
-// them without a look; a backup's name may hold whatever kept the save from
-// making it, so the save removes only what it kept there, told by which
-// file it is, without reading the old file again.
+// a backup that holds the old contents, the user's own. Anything else there
+// is not this save's and stays. The save itself made its temporary files
+// and removes them without a look; a backup's name may hold whatever kept
+// the save from making it, so the save removes only what it kept there,
+// told by which file it is, without reading the old file again.
 int RemoveLeftover(const JournalEntry& e, Kind kind, const Carrier& carrier) {
     const Place place = kind == Kind::Temp ? e.Temp() : e.Backup();
     const bool itsSave = carrier.by == CarriedOutBy::ItsSave;
     if (kind == Kind::Temp && itsSave) return Remove(place);
     TraceFile found = kind == Kind::Temp ? LockIfAbandoned(place, NoLocks::Take) : OpenTrace(place);
-    const bool its = found.fd >= 0 && (kind == Kind::Temp || (itsSave ? IsKeptOld(e, found) : HoldsOld(e, found)));
+    const bool its = found.fd >= 0 && (itsSave ? IsKeptOld(e, found)
+                                               : UsersOwn(found.st, found.folder) &&
+                                                     (kind == Kind::Temp || HoldsOld(e, found)));
     const int error = its ? Remove(place) : 0;
     found.Close();
     return error;
 }
 
+// Whether the open file `file` holds just `bytes`, read once: a journal its
+// load or save read already is not read again.
+bool HoldsJust(const TraceFile& file, const Place& at, std::span<const uint8_t> bytes, JournalReads* reads) {
+    if (file.fd < 0 || static_cast<uint64_t>(file.st.st_size) != bytes.size()) return false;
+    if (const JournalFile* known = reads ? reads->Find(file.st, at) : nullptr)
+        return std::equal(known->bytes.begin(), known->bytes.end(), bytes.begin(), bytes.end());
+    const auto read = ReadOpen(file.fd, bytes.size());
+    return read && std::equal(read->begin(), read->end(), bytes.begin(), bytes.end());
+}
+
+// Removes the journal under its own name and under an earlier version's
+// committed one (whoever may rename files in its folder may have moved it
+// there) where the user's own file there holds what the carrier says it
+// does; the journal's own save removes it without a look.
+int RemoveJournal(const Place& journal, const Carrier& carrier) {
+    if (carrier.by == CarriedOutBy::ItsSave) return Remove(journal);
+    for (Kind kind : {Kind::Journal, Kind::Committed}) {
+        const Place name = Renamed(journal, kind);
+        TraceFile found = OpenTrace(name);
+        const bool its = found.fd >= 0 && UsersOwn(found.st, found.folder) &&
+                         HoldsJust(found, name, carrier.journal, carrier.reads) && StillAt(found, name);
+        const int error = its ? Remove(name) : 0;
+        found.Close();
+        if (error) return error;
+    }
+    return 0;
+}
+
 // The traces the save left beside its files (every temporary file before
 // any backup, so a backup goes only once nothing else stands in the way),
 // then the journal, then the markers that lead to it: a run cut short still
-// finds the journal, and a marker whose journal is gone leads nowhere.
+// finds the journal, and a marker whose journal is gone leads nowhere. One
+// sync of each folder makes it all last; what a power cut brings back is
+// finished again while the user's record of the save stands, and nothing
+// else of his then vouches for it.
 std::optional<FileProblem> RemoveTraces(const std::vector<JournalEntry>& entries, const Place& journal,
                                         const Carrier& carrier) {
     for (Kind kind : {Kind::Temp, Kind::Backup})
@@ -174,10 +292,8 @@ std::optional<FileProblem> RemoveTraces(const std::vector<JournalEntry>& entries
                 const std::string& path = kind == Kind::Temp ? e.temp : e.backup;
                 return Unfinished(path, journal.Path(), carrier.set, ProblemOf(path, error).reason);
             }
-    SyncFolders(entries);
-    if (const int error = Remove(journal))
+    if (const int error = RemoveJournal(journal, carrier))
         return Unfinished(journal.Path(), journal.Path(), carrier.set, ProblemOf(journal.Path(), error).reason);
-    SyncFolder(journal.folder);
     // A marker that stays names a journal that is gone: whoever meets it
     // next takes it for what it is.
     for (const JournalEntry& e : entries) {
@@ -186,48 +302,75 @@ std::optional<FileProblem> RemoveTraces(const std::vector<JournalEntry>& entries
         else
             RemoveMarker(e.Target(), journal);
     }
+    SyncFolders(entries, journal);
     return std::nullopt;
 }
 
-// "<device>:<inode>" as a journal records an old file.
-std::optional<Identity> ParseIdentity(std::string_view text) {
-    unsigned long long device = 0, inode = 0;
-    const char* end = text.data() + text.size();
-    const auto [p, ec] = std::from_chars(text.data(), end, device);
-    if (ec != std::errc() || p == end || *p != ':') return std::nullopt;
-    const auto [q, ec2] = std::from_chars(p + 1, end, inode);
-    if (ec2 != std::errc() || q != end || q == p + 1) return std::nullopt;
-    return Identity{false, static_cast<dev_t>(device), static_cast<ino_t>(inode)};
+// Makes the changes planned (the last file first, as the save put them in
+// the other way round), then removes the traces.
+std::optional<FileProblem> Apply(std::vector<Change> changes, const std::vector<JournalEntry>& entries,
+                                 const Place& journal, const Carrier& carrier) {
+    FileSystem& fs = Files();
+    const auto refuse = [&](const std::string& path, const std::string& why) {
+        Close(changes);
+        return Unfinished(path, journal.Path(), carrier.set, why);
+    };
+    for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
+        const JournalEntry& e = *it->entry;
+        const Place target = e.Target();
+        const bool put = it->from.fd >= 0;
+        const Place& source = it->source;
+        // A backup that is a hard link of the file in place stays beside it
+        // after the rename (both names are one file) and goes with the traces.
+        const int done = put ? fs.RenameAt(source.At(), source.name, target.At(), target.name)
+                             : fs.UnlinkAt(target.At(), target.name);
+        if (done != 0) return refuse(e.target, ProblemOf(e.target, errno).reason);
+        // Whoever may replace the file meanwhile could have swapped another
+        // in: then the set is not what the journal says, and it stays.
+        if (put && !StillAt(it->from, target))
+            return refuse(e.target, NameOf(source.name) + " was replaced while it was put in place");
+    }
+    Close(changes);
+    SyncFolders(entries, {});
+    return RemoveTraces(entries, journal, carrier);
 }
 
 std::string_view AsText(std::span<const uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// "bob's file", as a message says whose a journal is.
-std::string WhoseFile(const JournalFile& j) { return UserName(j.st.st_uid) + "'s file"; }
+// "a, b and c".
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return out;
+}
 
-// Why a journal does not carry this user's mark, as a message says it.
-std::string WhyUnmarked(const JournalFile& j) {
-    const std::string user = UserName(ActingFor().user);
-    switch (j.unmarked) {
-        case Unmarked::EarlierVersion: return "was written by an earlier version of this program, which marked nothing";
-        case Unmarked::NoKey: {
-            const auto why = KeyProblem();
-            return "carries no mark, since the program that wrote it could not keep its key" +
-                   (why ? " (" + why->Text() + ")" : std::string());
-        }
-        case Unmarked::OtherKey:
-        case Unmarked::None: break;
-    }
-    return "does not carry the mark of " + user + "'s program here";
+// " on 2026-12-13 at 09:41, by process 1234 on this machine": when the
+// journal was written and by which program, as far as it says; an earlier
+// version's is said to be one.
+std::string WhenAndWho(const JournalFile& j) {
+    std::string out;
+    const std::time_t written = j.st.st_mtim.tv_sec;
+    std::tm local {};
+    char when[64] = {};
+    if (written > 0 && ::localtime_r(&written, &local) &&
+        std::strftime(when, sizeof when, " on %Y-%m-%d at %H:%M", &local) > 0)
+        out += when;
+    if (j.writer) out += (out.empty() ? " " : ", ") + std::string("by ") + Described(*j.writer);
+    if (j.earlier) out += (out.empty() ? " " : ", ") + std::string("in an earlier version of this program");
+    return out;
 }
 
 }  // namespace
 
 std::vector<uint8_t> EncodeJournal(const std::vector<JournalEntry>& entries, const std::string& folder,
-                                   const Writer& writer) {
+                                   const Writer& writer, const std::string& id) {
     std::string text(kHead);
+    text += kSave;
+    AppendField(text, id);
+    text += "\n";
     text += kWriter;
     AppendWriter(text, writer);
     text += "\n";
@@ -236,33 +379,41 @@ std::vector<uint8_t> EncodeJournal(const std::vector<JournalEntry>& entries, con
         for (const std::string* s : {&e.target, &e.temp, &e.backup})
             AppendField(text, fsys::path(*s).lexically_relative(folder).string());
         for (const auto* f : {&e.old, &e.fresh}) AppendField(text, *f ? (*f)->Text() : "-");
-        AppendField(text, e.oldFile ? std::to_string(e.oldFile->device) + ":" + std::to_string(e.oldFile->inode) : "-");
+        AppendField(text, e.oldFile ? IdentityText(*e.oldFile) : "-");
         text += "\n";
     }
     text += kEnd;
-    AppendMark(text);
     return {text.begin(), text.end()};
 }
 
 std::optional<JournalRecord> DecodeJournal(std::span<const uint8_t> bytes, const std::string& folder) {
     std::string_view t = AsText(bytes);
     const std::string_view head = t.substr(0, kHead.size());
-    const std::array heads{kHead, kHowHead, kOwnerHead, kFingerprintHead, kRelativeHead, kAbsoluteHead};
+    const std::array heads{kHead,         kMarkedHead,  kHowHead,     kOwnerHead,
+                           kFingerprintHead, kRelativeHead, kAbsoluteHead};
     const auto version = std::find(heads.begin(), heads.end(), head);
     if (version == heads.end()) return std::nullopt;
     // Counted from the latest: 0 is this version.
     const auto age = version - heads.begin();
     JournalRecord record;
-    record.unmarked = Unmarked::EarlierVersion;
-    if (age == 0) {
-        const auto marked = SplitMark(t);
-        if (!marked) return std::nullopt;
-        t = marked->text;
-        record.unmarked = marked->mark == "-" ? Unmarked::NoKey : marked->Marked() ? Unmarked::None : Unmarked::OtherKey;
+    record.earlier = age > 0;
+    if (age == 1) {
+        // Its mark, under a key no version since keeps, says nothing here.
+        const std::string_view unmarked = WithoutMarkLine(t);
+        if (unmarked.size() == t.size()) return std::nullopt;
+        t = unmarked;
     }
-    const bool withFingerprints = age <= 3, withWriter = age <= 2, withOwner = age == 1 || age == 2;
-    const bool withIdentity = age <= 1, withHow = age == 1;
+    const bool withFingerprints = age <= 4, withWriter = age <= 3, withOwner = age == 2 || age == 3;
+    const bool withIdentity = age <= 2, withHow = age == 2;
     t.remove_prefix(kHead.size());
+    if (age == 0) {
+        if (!t.starts_with(kSave)) return std::nullopt;
+        t.remove_prefix(kSave.size());
+        const auto id = TakeField(t);
+        if (!id || !t.starts_with('\n')) return std::nullopt;
+        record.id = *id;
+        t.remove_prefix(1);
+    }
     if (withWriter) {
         if (!t.starts_with(kWriter)) return std::nullopt;
         t.remove_prefix(kWriter.size());
@@ -299,11 +450,11 @@ std::optional<JournalRecord> DecodeJournal(std::span<const uint8_t> bytes, const
                 if (!e.oldFile) return std::nullopt;
             }
         }
-        // How the new contents went in, which only an earlier version said,
-        // and which no roll-back reads: only a marked journal is carried out.
+        // How the new contents went in, which only an earlier version said:
+        // this version's saves always rename a new file into place.
         if (withHow && !TakeField(t)) return std::nullopt;
-        // This version's save records what every new file holds, and what
-        // every old one held.
+        // A save since the third version records what every new file holds,
+        // and what every old one held.
         if (withFingerprints && (!e.fresh || e.hadOld != e.old.has_value())) return std::nullopt;
         if (!IsTraceBeside(e.temp, Kind::Temp, e.target) || !IsTraceBeside(e.backup, Kind::Backup, e.target))
             return std::nullopt;
@@ -364,24 +515,28 @@ std::optional<JournalFile> ReadJournalFile(const Place& place, JournalReads* rea
         file.Close();
         return j;
     }
-    JournalFile j{place, path, file.st, std::nullopt, std::nullopt, std::nullopt};
+    JournalFile j;
+    j.place = place;
+    j.path = path;
+    j.st = file.st;
     std::string why = "its record cannot be read";
     if (file.fd < 0) {
         why += ": " + ProblemOf(path, file.error).reason;
         // One this user may not read, in his own folder too, says whose it is.
         struct stat st {};
         if (Files().StatusAt(place.At(), place.name, st) == 0) why += BelongsTo(st.st_uid);
-    } else if (const auto bytes = ReadOpen(file.fd, kSmallFileLimit)) {
+    } else if (auto bytes = ReadOpen(file.fd, kSmallFileLimit)) {
         if (auto record = DecodeJournal(*bytes, FolderOf(path))) {
             j.entries = std::move(record->entries);
             j.writer = std::move(record->writer);
-            j.unmarked = record->unmarked;
+            j.earlier = record->earlier;
             // Its own folder's files are reached through the folder it
             // was read from; any other only through a set that resolves
             // to it.
             for (JournalEntry& e : *j.entries)
                 if (FolderOf(e.target) == place.folder->path()) e.folder = place.folder;
         }
+        j.bytes = std::move(*bytes);
     }
     if (!j.entries) j.unreadable = Unfinished(path, path, "", why);
     if (file.fd >= 0 && reads) reads->Keep(j);
@@ -412,57 +567,87 @@ FileProblem Unfinished(const std::string& path, const std::string& journal, cons
             what + " could not be finished (" + why + "); " + NameOf(journal) + " keeps its record"};
 }
 
-FileProblem LeftAlone(const std::string& path, const std::string& set, const JournalFile& journal) {
-    const std::string where = journal.writer ? " on " + MachineOf(*journal.writer) : "";
-    // A record its own program could not mark is no program's to finish.
-    const std::string who = journal.unmarked == Unmarked::NoKey
-                                ? "; no program can tell it for its own, so it is left as it was and nothing was changed"
-                                : "; only the program that wrote it" + where + " can finish it, and nothing was changed";
-    return {FileProblem::Kind::Failed, path,
-            "A save of " + set + " was cut short, and its record " + NameOf(journal.path) + " (" + WhoseFile(journal) +
-                ") " + WhyUnmarked(journal) + who};
+Standing StandingOf(const std::vector<JournalEntry>& entries, std::span<const std::string> files) {
+    Standing standing;
+    std::vector<const JournalEntry*> named;
+    for (const JournalEntry& e : entries)
+        if (e.folder && std::find(files.begin(), files.end(), e.target) != files.end()) named.push_back(&e);
+    const std::vector<AtName> looks = LookAtAll(named);
+    // "a.fre holds its new contents; a.ted and a.dat hold their old contents".
+    enum Told { New, Old, Lost, None, Neither, Unread, Kinds };
+    std::array<std::vector<std::string>, Kinds> told;
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const JournalEntry& e = *named[i];
+        const Holding holds = looks[i].holds;
+        standing.before = standing.before && holds == (e.hadOld ? Holding::Old : Holding::Nothing);
+        standing.after = standing.after && holds == Holding::Fresh;
+        told[holds == Holding::Fresh     ? New
+             : holds == Holding::Old     ? Old
+             : holds == Holding::Nothing ? (e.hadOld ? Lost : None)
+             : holds == Holding::Other   ? Neither
+                                         : Unread]
+            .push_back(NameOf(e.target));
+    }
+    for (int kind = New; kind < Kinds; ++kind) {
+        const std::vector<std::string>& names = told[static_cast<std::size_t>(kind)];
+        if (names.empty()) continue;
+        const bool one = names.size() == 1;
+        const std::string holds = one ? "holds " : "hold ", its = one ? "its " : "their ", has = one ? "has " : "have ";
+        const std::string what = kind == New    ? holds + its + "new contents"
+                                 : kind == Old  ? holds + its + "old contents"
+                                 : kind == Lost ? has + "no file, where that save found one"
+                                 : kind == None ? has + "no file, as before that save"
+                                 : kind == Neither ? holds + "neither"
+                                                   : "cannot be read";
+        standing.told += (standing.told.empty() ? "" : "; ") + Joined(names) + " " + what;
+    }
+    if (named.empty()) standing.before = standing.after = false;
+    for (Way way : {Way::Back, Way::Forward}) {
+        auto plan = PlanOf(named, looks, way, CarriedOutBy::HisWord);
+        if (auto* changes = std::get_if<std::vector<Change>>(&plan)) {
+            Close(*changes);
+            standing.back = way == Way::Back;
+            standing.blocked.reset();
+            return standing;
+        }
+        if (!standing.blocked) standing.blocked = std::get<FileProblem>(plan);
+    }
+    return standing;
 }
 
 FileProblem ReadBesideIt(const std::string& path, const std::string& set, const JournalFile& journal) {
     return {FileProblem::Kind::Failed, path,
-            "The set stands whole and was read; the record " + NameOf(journal.path) + " (" + WhoseFile(journal) +
-                ") of a save of " + set + " cut short " + WhyUnmarked(journal) + ", and it is left as it was"};
+            "The set stands whole and was read. A save of " + set + " was cut short" + WhenAndWho(journal) +
+                ", and its record " + NameOf(journal.path) + " (" + WhoseFile(journal.st, journal.place.folder) +
+                ") is left as it was: nothing of " + UserName(ActingFor().user) + "'s vouches for it"};
 }
 
-bool Whole(const std::vector<JournalEntry>& entries, std::span<const std::string> files) {
-    return std::all_of(entries.begin(), entries.end(), [&](const JournalEntry& e) {
-        if (std::find(files.begin(), files.end(), e.target) == files.end()) return true;
-        std::optional<FileProblem> unread;
-        TraceFile now = OpenTrace(e.Target());
-        const bool kept = RollBackStep(e, now, unread) == Step::Keep;
-        now.Close();
-        return kept;
-    });
+FileProblem NotVouched(const std::string& path, const std::string& set, const JournalFile& journal,
+                       const Standing& standing, bool saving) {
+    const std::string user = UserName(ActingFor().user);
+    const bool his = UsersOwn(journal.st, journal.place.folder);
+    std::string text = "A save of " + set + " was cut short" + WhenAndWho(journal) + ", and its record " +
+                       NameOf(journal.path) + " is " + WhoseFile(journal.st, journal.place.folder) +
+                       (his ? ", which nothing of " + user + "'s vouches for"
+                            : ", which this program neither carries out nor removes") +
+                       ": " + (standing.told.empty() ? "" : standing.told + "; ") + "nothing was changed";
+    if (!his) return {saving ? FileProblem::Kind::SaveElsewhere : FileProblem::Kind::Failed, path, text};
+    if (standing.blocked)
+        return {FileProblem::Kind::Failed, path,
+                text + ". It cannot be made whole again: " + NameOf(standing.blocked->path) + " stands in the way (" +
+                    standing.blocked->reason + ")"};
+    return {FileProblem::Kind::CutShort, path,
+            text + ". Made whole again, the set stands " +
+                (standing.back ? "as it was before that save" : "as that save left it")};
 }
 
-bool WholeEitherWay(const std::vector<JournalEntry>& entries, std::span<const std::string> files) {
-    bool before = true, after = true;
-    for (const JournalEntry& e : entries) {
-        if (std::find(files.begin(), files.end(), e.target) == files.end()) continue;
-        // A journal that does not say what its files held cannot tell.
-        if (!e.fresh || !e.folder) return false;
-        std::optional<FileProblem> unread;
-        TraceFile now = OpenTrace(e.Target());
-        const Holding holds = WhatHolds(e, now, unread);
-        now.Close();
-        before = before && holds == (e.hadOld ? Holding::Old : Holding::Nothing);
-        after = after && holds == Holding::Fresh;
-    }
-    return before || after;
-}
-
-FileProblem MayBeUnderWay(const std::string& path, const std::string& set, const JournalFile& journal) {
+FileProblem MayBeUnderWay(const std::string& path, const std::string& set, const std::optional<Writer>& by) {
     const std::string save = "A save of " + set;
-    if (!journal.writer)
+    if (!by)
         return {FileProblem::Kind::Failed, path,
                 save + " may still be under way: this file system keeps no locks that would tell, and its record "
                        "does not say which program makes it"};
-    const Writer& writer = *journal.writer;
+    const Writer& writer = *by;
     if (StateOf(writer) == WriterState::Running)
         return {FileProblem::Kind::Failed, path,
                 save + " by " + Described(writer) + " is under way; try again when it is done"};
@@ -475,59 +660,45 @@ FileProblem MayBeUnderWay(const std::string& path, const std::string& set, const
                 "has ended, open the file " + there + " to finish the save"};
 }
 
+bool Whole(const std::vector<JournalEntry>& entries, std::span<const std::string> files) {
+    return std::all_of(entries.begin(), entries.end(), [&](const JournalEntry& e) {
+        if (std::find(files.begin(), files.end(), e.target) == files.end()) return true;
+        const Holding holds = LookAt(e).holds;
+        return holds == Holding::Old || holds == Holding::Other || (holds == Holding::Nothing && !e.hadOld);
+    });
+}
+
 Carrier ItsSave(const std::vector<JournalEntry>& entries) { return {CarriedOutBy::ItsSave, SetNames(entries)}; }
+
+namespace {
+
+// First what must change, and whether it can: nothing changes unless every
+// file to be put at a name stands, whole, under its backup or temporary
+// name; then the changes.
+std::optional<FileProblem> Carry(const std::vector<JournalEntry>& entries, const Place& journal,
+                                 const Carrier& carrier, Way way) {
+    const auto all = All(entries);
+    auto plan = PlanOf(all, LookAtAll(all), way, carrier.by);
+    if (auto* refused = std::get_if<FileProblem>(&plan))
+        return Unfinished(refused->path, journal.Path(), carrier.set, refused->reason);
+    return Apply(std::move(std::get<std::vector<Change>>(plan)), entries, journal, carrier);
+}
+
+}  // namespace
 
 std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, const Place& journal,
                                     const Carrier& carrier) {
-    // First what must change, and whether it can: nothing changes unless
-    // every old file to be put back stands, whole, under its backup name.
-    struct Change {
-        const JournalEntry* entry;
-        TraceFile backup;  // open: the old file, to be put back
-    };
-    std::vector<Change> changes;
-    const auto refuse = [&](const std::string& path, const std::string& why) {
-        for (Change& c : changes) c.backup.Close();
-        return Unfinished(path, journal.Path(), carrier.set, why);
-    };
-    for (const JournalEntry& e : entries) {
-        std::optional<FileProblem> unread;
-        TraceFile now = OpenTrace(e.Target());
-        const Step step = RollBackStep(e, now, unread);
-        now.Close();
-        if (step == Step::Unknown) return refuse(e.target, unread->reason);
-        if (step == Step::Keep) continue;
-        Change change{&e, {}};
-        if (step == Step::PutBack) {
-            std::string why;
-            change.backup = OldContents(e, why);
-            if (change.backup.fd < 0) return refuse(e.target, why);
-        }
-        changes.push_back(std::move(change));
-    }
-    FileSystem& fs = Files();
-    for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
-        const JournalEntry& e = *it->entry;
-        const Place target = e.Target(), backup = e.Backup();
-        // A backup that is a hard link of the file in place stays beside it
-        // after the rename (both names are one file) and goes with the traces.
-        const bool putBack = it->backup.fd >= 0;
-        const int done = putBack ? fs.RenameAt(backup.At(), backup.name, target.At(), target.name)
-                                 : fs.UnlinkAt(target.At(), target.name);
-        if (done != 0) return refuse(e.target, ProblemOf(e.target, errno).reason);
-        // Whoever may replace the backup meanwhile could have swapped another
-        // file in: then the set is not what the journal says, and it stays.
-        if (putBack && !StillAt(it->backup, target))
-            return refuse(e.target, "its backup " + NameOf(e.backup) + " was replaced while it was put back");
-    }
-    for (Change& c : changes) c.backup.Close();
-    SyncFolders(entries);
-    return RemoveTraces(entries, journal, carrier);
+    return Carry(entries, journal, carrier, Way::Back);
 }
 
 std::optional<FileProblem> RollForward(const std::vector<JournalEntry>& entries, const Place& journal,
                                        const Carrier& carrier) {
     return RemoveTraces(entries, journal, carrier);
+}
+
+std::optional<FileProblem> PutForward(const std::vector<JournalEntry>& entries, const Place& journal,
+                                      const Carrier& carrier) {
+    return Carry(entries, journal, carrier, Way::Forward);
 }
 
 }  // namespace platform::traces

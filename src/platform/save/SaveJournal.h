@@ -1,16 +1,17 @@
 #pragma once
 // A save's journal: which files a set's save replaces, where their new and
 // old contents stand meanwhile, whether an old file existed and what it
-// held; and the two ways of carrying it out once its save is gone. For the
-// file layer's own use.
+// held; and the ways of carrying it out once its save is gone. For the file
+// layer's own use.
 //
-// A journal ends with the mark of this user's program (platform/save/
-// SaveMark.h) over all it says. Only a journal that carries it is ever
-// carried out: one of another user's, one planted or copied beside a set
-// (a copy makes every file the copier's), one written under another key
-// (another machine) or by an earlier version changes nothing; where the
-// files it names stand whole as it left them, a load reads them and leaves
-// it alone.
+// The journal beside a set tells whoever reads the set (another user, a
+// load with no record of the save) what stands: a save cut short, and
+// whether the set is whole as it found it or as it left it. It is never
+// authority: a save is finished or undone only where the user's own record
+// of it (platform/save/SaveRecord.h) says it is under way, from what that
+// record holds. One nothing vouches for is carried out only at the user's
+// word (MakeWhole), and only where every file it would put at a name of the
+// set is his own and holds what it records.
 //
 // Every step of carrying a journal out is safe to repeat: each entry's state
 // is read off the disk, and only the fingerprints decide it (a file's name
@@ -53,27 +54,21 @@ struct JournalEntry {
     Place Backup() const;
 };
 
-// Why a journal does not carry this user's mark.
-enum class Unmarked {
-    None,           // it carries it
-    EarlierVersion, // an earlier version of this program wrote it, without marks
-    NoKey,          // its program could not keep its user's key
-    OtherKey,       // another user's key, or another machine's
-};
-
-// What a journal records: the program that wrote it (earlier versions did
-// not say), the files its save replaces, and whether it carries the mark.
+// What a journal records: the save it belongs to (earlier versions did not
+// say), the program that wrote it (nor did the earliest), and the files its
+// save replaces.
 struct JournalRecord {
+    std::string id;
     std::optional<Writer> writer;
     std::vector<JournalEntry> entries;
-    Unmarked unmarked = Unmarked::None;
+    bool earlier = false;  // an earlier version of this program wrote it
 };
 
 // Names are stored relative to the journal's folder, so a folder renamed or
 // mounted elsewhere is recovered all the same; texts carry their length, so
-// any name fits. The last line is the mark of all the others.
+// any name fits.
 std::vector<uint8_t> EncodeJournal(const std::vector<JournalEntry>& entries, const std::string& folder,
-                                   const Writer& writer);
+                                   const Writer& writer, const std::string& id);
 // Nothing when the bytes are no journal (of this or an earlier version), or
 // when they name anything the file layer never writes: a name holding a NUL
 // byte, a file named like a trace or a folder, a temporary file or backup
@@ -86,14 +81,13 @@ std::optional<JournalRecord> DecodeJournal(std::span<const uint8_t> bytes, const
 struct JournalFile {
     Place place;
     std::string path;
-    struct stat st {};  // of the file read: whose it is, and which
+    struct stat st {};  // of the file read: whose it is, which, and when it was written
+    std::vector<uint8_t> bytes;                        // as read
     std::optional<std::vector<JournalEntry>> entries;  // nothing: it cannot be read
     std::optional<Writer> writer;                      // who wrote it, where it says
     std::optional<FileProblem> unreadable;             // then why
-    Unmarked unmarked = Unmarked::None;
+    bool earlier = false;
     bool Names(const std::string& target) const;
-    // Whether this user's program wrote it: only such a journal is carried out.
-    bool Marked() const { return entries && unmarked == Unmarked::None; }
 };
 
 // The journals one load or save has read, by the file each was read from
@@ -128,41 +122,58 @@ std::string SetNames(std::span<const std::string> files);
 FileProblem Unfinished(const std::string& path, const std::string& journal, const std::string& set,
                        const std::string& why);
 
-// Why a journal that does not carry this user's mark keeps the save or load
-// of `set` (said of `path`): it names the journal and whose file it is,
-// where its save can be finished (the program and machine that wrote it,
-// as far as it says), and that nothing was changed. Nothing read from it is
-// quoted but the name of the machine, where it is one.
-FileProblem LeftAlone(const std::string& path, const std::string& set, const JournalFile& journal);
-// The one line a load says where it read a set such a journal names, since
-// the set stands whole as its save left it either way.
-FileProblem ReadBesideIt(const std::string& path, const std::string& set, const JournalFile& journal);
+// What a journal nothing vouches for says of the set, among `files`: which
+// of them hold what its save found, which what it left, and what making
+// the set whole again at the user's word would do.
+struct Standing {
+    bool before = true, after = true;  // whole as the save found it, or as it left it
+    std::string told;                  // "a.fre holds its new contents, a.dat its old contents"
+    std::optional<FileProblem> blocked;  // why it cannot be made whole; said of the file in the way
+    bool back = false;                   // made whole, it stands as before the save, else as the save left it
+    bool Whole() const { return before || after; }
+};
+Standing StandingOf(const std::vector<JournalEntry>& entries, std::span<const std::string> files);
 
-// Why a save of `set` that `journal` records is not finished now, where the
-// file system keeps no locks, said of `path`: it runs on this machine, or
-// it may still run on another (or in a program that is not known), which
-// only that machine can tell.
-FileProblem MayBeUnderWay(const std::string& path, const std::string& set, const JournalFile& journal);
-
-// Whether every file of `files` that an uncommitted journal of this user's
-// program names holds what a roll-back would leave there: the set is whole
-// as it stands, though the journal's traces are still to be removed.
+// Whether every file of `files` that a journal names holds what a roll-back
+// would leave there (a file that holds neither contents stays, as a later
+// save's): the set is whole as it stands, though the journal's traces are
+// still to be removed.
 bool Whole(const std::vector<JournalEntry>& entries, std::span<const std::string> files);
-// Whether the files of `files` a journal names hold, one and all, what it
-// says they held before its save, or one and all what they hold after it:
-// the set is whole either way, whatever became of the save.
-bool WholeEitherWay(const std::vector<JournalEntry>& entries, std::span<const std::string> files);
+
+// The one line a load says where it read a set such a journal names, since
+// the set stands whole either way.
+FileProblem ReadBesideIt(const std::string& path, const std::string& set, const JournalFile& journal);
+// Why such a journal keeps the load or the save of `set` (said of `path`):
+// which save was cut short, when and by which program, as far as it says,
+// which files hold what, and that nothing was changed. Where the journal is
+// the user's own (or nothing tells whose) and the set can be made whole, the
+// problem is a CutShort one that says what making it whole would do; where
+// it is another user's, he is named, and it is neither carried out nor
+// removed.
+FileProblem NotVouched(const std::string& path, const std::string& set, const JournalFile& journal,
+                       const Standing& standing, bool saving);
+
+// Why a save of `set` its journal says `writer` made is not finished now,
+// where the file system keeps no locks, said of `path`: it runs on this
+// machine, or it may still run on another (or in a program that is not
+// known), which only that machine can tell.
+FileProblem MayBeUnderWay(const std::string& path, const std::string& set, const std::optional<Writer>& writer);
 
 // Who carries a journal out: the save that wrote it, which placed every
 // marker (platform/save/SaveMarkers.h) and wrote every trace it names and
-// removes them without a look; or a recovery, which removes only what the
-// journal's save could have written (a marker of this user's program that
-// names the journal and nobody holds, a temporary file nobody holds, a
-// backup that holds the old contents).
-enum class CarriedOutBy { Recovery, ItsSave };
+// removes them without a look; a recovery, as the user's record of the save
+// says; or the user's word, where nothing vouches for the journal. The
+// latter two remove only the user's own files, and only what the journal's
+// save could have written: a marker that names the journal and nobody
+// holds, a temporary file nobody holds, a backup that holds the old
+// contents, and the journal itself where it holds `journal` (the record's
+// copy, or what was read).
+enum class CarriedOutBy { Recovery, ItsSave, HisWord };
 struct Carrier {
     CarriedOutBy by = CarriedOutBy::Recovery;
     std::string set;  // how messages name the set
+    std::span<const uint8_t> journal = {};
+    JournalReads* reads = nullptr;
 };
 // The journal's own save.
 Carrier ItsSave(const std::vector<JournalEntry>& entries);
@@ -173,13 +184,20 @@ Carrier ItsSave(const std::vector<JournalEntry>& entries);
 // once every file is back. An old file kept under a second name (or as a
 // copy) is renamed back, where it is the user's own. Changes nothing when
 // an old file is to be put back and its backup is not the old file itself
-// (or a copy of it no other file shares) holding the old contents. Nothing
-// when done and the journal is gone.
+// (or a copy of it no other file shares) holding the old contents; at the
+// user's word, nor where a file of the set holds neither what the save found
+// nor what it left. Nothing when done and the journal is gone.
 std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, const Place& journal,
                                     const Carrier& carrier);
 // Every new file is in place: removes what is left of the save, then the
 // journal, then its markers.
 std::optional<FileProblem> RollForward(const std::vector<JournalEntry>& entries, const Place& journal,
                                        const Carrier& carrier);
+// At the user's word: the set as the journal's save left it, each new file
+// that stands under its temporary name (the user's own, holding the new
+// contents) renamed into place, then its traces removed. Changes nothing
+// where a new file is missing, or a file of the set holds neither contents.
+std::optional<FileProblem> PutForward(const std::vector<JournalEntry>& entries, const Place& journal,
+                                      const Carrier& carrier);
 
 }  // namespace platform::traces

@@ -22,9 +22,11 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-// Version 2 ends with the mark of what it says; version 1 did not.
-constexpr std::string_view kHead = "KQMARK 2\n";
-constexpr std::string_view kUnmarkedHead = "KQMARK 1\n";
+// Version 2 ended with a mark under a key of the user's, which versions 1
+// and 3 do not have.
+constexpr std::string_view kHead = "KQMARK 3\n";
+constexpr std::string_view kMarkedHead = "KQMARK 2\n";
+constexpr std::string_view kFirstHead = "KQMARK 1\n";
 // A marker holds the name of its file and a path from its folder to the
 // journal's, which two absolute paths bound; anything longer is no marker.
 constexpr std::size_t kMarkerLimit = 4 * PATH_MAX + 256;
@@ -61,24 +63,27 @@ std::optional<JournalFile> CountingJournal(const std::optional<MarkerRecord>& re
     return journal;
 }
 
-std::string Capitalized(std::string text) {
-    if (!text.empty()) text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
-    return text;
-}
-
-// What is no marker of this user's program's and leads nowhere (a link, a
-// folder, a pipe, another program's file) is the user's to move away:
-// nothing of a save is lost with it.
+// What is no marker of the user's own and leads nowhere (a link, a folder,
+// a pipe, another user's file) is the user's to move away: nothing of a
+// save is lost with it.
 FileProblem InTheWay(const Place& marker, const std::string& name, const std::string& why = "") {
     return {FileProblem::Kind::Failed, marker.Path(),
             WhatStandsAt(marker) + " stands where the save marker of " + name + " goes" + why +
                 "; nothing was changed: move it elsewhere, then save again"};
 }
 
+// A save cut short whose journal stands (the user's own, which a save over
+// a set standing whole removes before it places its markers, or another
+// user's, which this program never removes).
 FileProblem CutShort(const Place& marker, const std::string& name, const JournalFile& journal) {
+    if (!UsersOwn(journal.st, journal.place.folder))
+        return {FileProblem::Kind::SaveElsewhere, marker.Path(),
+                "A save of " + name + " that was cut short stands in the way: its record " + NameOf(journal.path) +
+                    " is " + WhoseFile(journal.st, journal.place.folder) +
+                    ", which this program neither carries out nor removes; nothing was changed"};
     return {FileProblem::Kind::Failed, marker.Path(),
             "A save of " + name + " that was cut short stands in the way (" + NameOf(journal.path) +
-                " keeps its record); open the file to finish it, then save again"};
+                " keeps its record); open the file to make it whole, then save again"};
 }
 
 MarkerLook Look(const Place& marker, const std::string& target, Folders& folders, JournalReads* reads) {
@@ -107,10 +112,11 @@ MarkerLook Look(const Place& marker, const std::string& target, Folders& folders
     return look;
 }
 
-// Creates the marker at its name, exclusively, where the file system has no
-// hard links: 0 when placed (open and locked in `fd`), else the system's
-// error (EEXIST while something stands there). Its permissions and owner are
-// set before a byte goes in: an empty marker says nothing.
+// Creates the marker at its name, exclusively: 0 when placed (open and
+// locked in `fd`), else the system's error (EEXIST while something stands
+// there). Its permissions and group are given before a byte goes in: an
+// empty or half-written marker (its save died in between) says nothing,
+// leads nowhere, and is the user's own, which his next save replaces.
 int CreateMarker(const Place& marker, std::span<const uint8_t> bytes, mode_t mode, std::optional<gid_t> group,
                  int& fd) {
     FileSystem& fs = Files();
@@ -142,19 +148,16 @@ std::vector<uint8_t> EncodeMarker(const std::string& journal, const std::string&
     AppendField(text, fsys::path(journal).lexically_relative(folder).string());
     AppendField(text, NameOf(target));
     text += "\n";
-    AppendMark(text);
     return {text.begin(), text.end()};
 }
 
 std::optional<MarkerRecord> DecodeMarker(std::span<const uint8_t> bytes, const std::string& marker) {
     std::string_view t(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    bool marked = false;
-    if (t.starts_with(kHead)) {
-        const auto split = SplitMark(t);
-        if (!split) return std::nullopt;
-        marked = split->Marked();
-        t = split->text;
-    } else if (!t.starts_with(kUnmarkedHead)) {
+    if (t.starts_with(kMarkedHead)) {
+        const std::string_view unmarked = WithoutMarkLine(t);
+        if (unmarked.size() == t.size()) return std::nullopt;
+        t = unmarked;
+    } else if (!t.starts_with(kHead) && !t.starts_with(kFirstHead)) {
         return std::nullopt;
     }
     t.remove_prefix(kHead.size());
@@ -166,7 +169,7 @@ std::optional<MarkerRecord> DecodeMarker(std::span<const uint8_t> bytes, const s
     if (journal->starts_with('/') || name->find('/') != std::string_view::npos) return std::nullopt;
     const fsys::path folder = FolderOf(marker);
     MarkerRecord record{(folder / std::string(*journal)).lexically_normal().string(),
-                        (folder / std::string(*name)).lexically_normal().string(), marked};
+                        (folder / std::string(*name)).lexically_normal().string()};
     if (KindOf(NameOf(record.journal)) != Kind::Journal || FolderOf(record.target) != folder ||
         MarkerOf(record.target) != marker)
         return std::nullopt;
@@ -174,16 +177,14 @@ std::optional<MarkerRecord> DecodeMarker(std::span<const uint8_t> bytes, const s
 }
 
 std::optional<JournalFile> JournalNow(const Place& journal, JournalReads* reads) {
-    std::optional<JournalFile> chosen;
+    // An earlier version committed a journal by renaming it; this one's
+    // keeps its name, and the commit in the user's record of the save.
     for (Kind kind : {Kind::Journal, Kind::Committed}) {
         const Place name = Renamed(journal, kind);
         if (!Exists(name)) continue;
-        // Another user may copy this user's journal to its other name: the
-        // copy never hides the one this user's program wrote.
-        auto found = ReadJournalFile(name, reads);
-        if (found && (!chosen || (found->Marked() && !chosen->Marked()))) chosen = std::move(found);
+        if (auto found = ReadJournalFile(name, reads)) return found;
     }
-    return chosen;
+    return std::nullopt;
 }
 
 std::string WhatStandsAt(const Place& place) {
@@ -210,18 +211,8 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
     const std::vector<uint8_t> bytes = EncodeMarker(journal.Path(), targetPath);
     // Whoever may read the file may read its marker, whatever the umask.
     const mode_t readable = 0600 | (mode & 0044);
-    // Written whole, with its permissions and owner, and locked under a
-    // temporary name, then given its own name by a hard link, or where the
-    // file system has none by a rename that replaces nothing: a marker is
-    // never seen empty, private or the superuser's where it is to be the
-    // user's, even when its save dies half-way through placing it. Only a
-    // file system that has neither is given one created in place.
     std::optional<FileProblem> problem;
-    std::optional<Place> temp = WriteLocked(marker.folder, {bytes, -1, readable, group, -1, false}, fd, forPath, problem);
-    if (!temp) return problem;
-    enum class Placing { Link, Rename, Create } placing = Placing::Link;
     const auto done = [&](std::optional<FileProblem> result) {
-        if (temp) fs.UnlinkAt(temp->At(), temp->name);
         if (result) CloseLock(fd);
         return result;
     };
@@ -235,27 +226,8 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
         // the patience.
         if (round >= kQuickRounds && std::chrono::steady_clock::now() >= deadline)
             return done(SavingElsewhere(forPath));
-        int error = 0;
-        if (placing == Placing::Link) {
-            error = fs.LinkAt(temp->At(), temp->name, marker.At(), marker.name) == 0 ? 0 : errno;
-            if (IsNoHardLinkError(error)) {
-                placing = Placing::Rename;
-                continue;
-            }
-        } else if (placing == Placing::Rename) {
-            error = fs.RenameAt(temp->At(), temp->name, marker.At(), marker.name, RENAME_NOREPLACE) == 0 ? 0 : errno;
-            if (error == 0) temp.reset();
-            if (error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP) {
-                fs.UnlinkAt(temp->At(), temp->name);
-                temp.reset();
-                CloseLock(fd);
-                placing = Placing::Create;
-                continue;
-            }
-        } else {
-            error = CreateMarker(marker, bytes, readable, group, fd);
-            if (error == ENOENT) continue;
-        }
+        const int error = CreateMarker(marker, bytes, readable, group, fd);
+        if (error == ENOENT) continue;
         if (error == 0) return done(std::nullopt);
         if (error != EEXIST) return done(ProblemOf(forPath, error));
         TraceFile found = LockIfAbandoned(marker);
@@ -280,23 +252,24 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
         const WriterState writer = left && unlocked ? (left->writer ? StateOf(*left->writer) : WriterState::Unknown)
                                                     : WriterState::Gone;
         bool again = false;
-        if (left && !left->Marked()) {
-            // Another program's save is its own to finish.
-            problem = left->entries ? LeftAlone(forPath, name, *left) : *left->unreadable;
+        if (left && !left->entries) {
+            problem = *left->unreadable;
         } else if (left && writer == WriterState::Running) {
             again = wait();
-            if (!again) problem = MayBeUnderWay(forPath, name, *left);
+            if (!again) problem = MayBeUnderWay(forPath, name, left->writer);
         } else if (left && writer == WriterState::Unknown) {
-            problem = MayBeUnderWay(marker.Path(), SetNames(*left->entries), *left);
+            problem = MayBeUnderWay(marker.Path(), SetNames(*left->entries), left->writer);
         } else if (left) {
-            // A save that is gone, committed or not: its journal is found
-            // only through its markers, so it stays until it is carried out.
+            // A save that is gone, committed or not: whoever reads the set
+            // learns of it only through its markers, so they stay while its
+            // journal does.
             problem = CutShort(marker, name, *left);
-        } else if (!record || !record->marked) {
-            problem = InTheWay(marker, name, ", and it was not left by this user's program");
+        } else if (!UsersOwn(found.st, found.folder)) {
+            problem = InTheWay(marker, name);
         }
-        // Else this user's program left it, and it leads nowhere (its save
-        // died before its journal, or its journal is gone): it is replaced.
+        // Else it is the user's own, and it leads nowhere (its save died
+        // before its journal, or while it wrote the marker, or its journal is
+        // gone): it is replaced.
         else if (fs.UnlinkAt(marker.At(), marker.name) != 0 && errno != ENOENT) {
             problem = ProblemOf(marker.Path(), errno);
         }
@@ -307,13 +280,12 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
 
 namespace {
 
-// Whether the marker open in `found` (at `target`'s marker) carries this
-// user's mark and names `journal` (under either of its names) and its file.
+// Whether the marker open in `found` (at `target`'s marker) is the user's
+// own and names `journal` (under either of its names) and its file.
 bool Names(const TraceFile& found, const Place& target, const Place& journal) {
-    if (found.fd < 0) return false;
+    if (found.fd < 0 || !UsersOwn(found.st, found.folder)) return false;
     const auto record = ReadMarker(found, MarkerOf(target));
-    return record && record->marked && record->target == target.Path() &&
-           record->journal == Renamed(journal.Path(), Kind::Journal);
+    return record && record->target == target.Path() && record->journal == Renamed(journal.Path(), Kind::Journal);
 }
 
 }  // namespace
@@ -328,8 +300,11 @@ void RemoveMarker(const Place& target, const Place& journal) {
 bool RemoveIfStale(const Place& marker, Folders& folders) {
     // Without locks a running save's marker cannot be told from a stale one.
     TraceFile found = LockIfAbandoned(marker);
-    const auto record = found.fd >= 0 ? ReadMarker(found, marker) : std::nullopt;
-    const bool removed = record && record->marked && !CountingJournal(record, marker, nullptr, folders, nullptr) &&
+    const bool his = found.fd >= 0 && UsersOwn(found.st, found.folder);
+    const auto record = his ? ReadMarker(found, marker) : std::nullopt;
+    // One that is no whole marker (its save died as it wrote it, on a file
+    // system that gives it its name first) leads nowhere either.
+    const bool removed = his && !CountingJournal(record, marker, nullptr, folders, nullptr) &&
                          Files().UnlinkAt(marker.At(), marker.name) == 0;
     found.Close();
     return removed;

@@ -13,9 +13,9 @@
 // the marker's file (or one of its own folder that cannot be read); any
 // other is no marker of a save of the file. A journal is found only through
 // the markers that lead to it: one that no marker of a set leads to
-// concerns no file of that set. A marker ends with the mark of this user's
-// program (platform/save/SaveMark.h): only one that carries it is ever
-// removed or replaced, and then only where the journal it names is gone.
+// concerns no file of that set. Only a marker of the user's own is ever
+// removed or replaced, and then only where nobody holds it and the journal
+// it names is gone.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -31,17 +31,15 @@
 
 namespace platform::traces {
 
-// What a marker holds: the journal (its name as written, uncommitted) and
-// the file it stands for, both named from the marker's folder, and the
-// mark.
+// What a marker holds: the journal (its name as written) and the file it
+// stands for, both named from the marker's folder.
 std::vector<uint8_t> EncodeMarker(const std::string& journal, const std::string& target);
-// What a marker at `marker` holds: the journal it names (absolute, its
-// uncommitted name), its file, and whether it carries this user's mark;
-// nothing when the bytes are no marker, name anything but a journal by a
-// path from the marker's folder, or a file whose marker has another name.
+// What a marker at `marker` holds (this version's or an earlier one's): the
+// journal it names (absolute, its uncommitted name) and its file; nothing
+// when the bytes are no marker, name anything but a journal by a path from
+// the marker's folder, or a file whose marker has another name.
 struct MarkerRecord {
     std::string journal, target;
-    bool marked = false;
 };
 std::optional<MarkerRecord> DecodeMarker(std::span<const uint8_t> bytes, const std::string& marker);
 
@@ -65,10 +63,10 @@ MarkerLook LookAtMarker(const Place& target, Folders& folders, JournalReads* rea
 // Puts `target`'s marker in place, naming `journal`, readable by whoever may
 // read a file of mode `mode` and group `group` where this process may give
 // it, open and locked in `fd`; waits until `deadline` while another
-// save holds it. A marker is whole, with its owner and permissions, before
-// it stands at its name. One this user's program left, which leads to no
-// journal, is replaced. Whatever else stands in the way (a save of the file
-// cut short, a marker another program left, anything but a file, a file
+// save holds it. A marker is made at its name and given its permissions
+// before a byte goes in. One of the user's own that leads to no journal (an
+// empty or half-written one too) is replaced. Whatever else stands in the way (a save
+// of the file cut short, another user's file, anything but a file, a file
 // this user may not read) is named in the refusal at once; nothing when
 // placed.
 std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal, mode_t mode,
@@ -76,19 +74,18 @@ std::optional<FileProblem> PlaceMarker(const Place& target, const Place& journal
                                        std::chrono::steady_clock::time_point deadline, const std::string& forPath,
                                        Folders& folders);
 
-// Removes `target`'s marker when it carries this user's mark, names
-// `journal` (under either of its names) and its file, and nobody holds it;
-// leaves any other.
+// Removes `target`'s marker when it is the user's own, names `journal`
+// (under either of its names) and its file, and nobody holds it; leaves any
+// other.
 void RemoveMarker(const Place& target, const Place& journal);
-// Removes the marker at `marker` when nobody holds it, this user's program
-// left it (it carries the mark), and it leads to no journal: a save that
-// died before it wrote its journal changed nothing, and one whose journal
-// is gone is done. Whether it was removed.
+// Removes the marker at `marker` when nobody holds it, it is the user's own
+// and it leads to no journal: a save that died before it wrote its journal
+// changed nothing, and one whose journal is gone is done. Whether it was
+// removed.
 bool RemoveIfStale(const Place& marker, Folders& folders);
 
-// The journal `journal` names now, read (uncommitted or committed), or
-// nothing when it is gone. Where a file stands under both, the one that
-// carries this user's mark counts; of two alike, the uncommitted one.
+// The journal `journal` names now, read (under its own name, else an
+// earlier version's committed one), or nothing when it is gone.
 std::optional<JournalFile> JournalNow(const Place& journal, JournalReads* reads = nullptr);
 
 // What stands at `place` when it is in a save's way, as a message names it:

@@ -9,10 +9,12 @@
 
 #include <sys/stat.h>
 
+#include "platform/ActingUser.h"
 #include "platform/FileSystem.h"
 #include "platform/save/SaveJournal.h"
 #include "platform/save/Ownership.h"
 #include "platform/save/SaveMarkers.h"
+#include "platform/save/SaveRecord.h"
 #include "platform/save/SaveTraces.h"
 
 namespace platform {
@@ -33,18 +35,19 @@ std::vector<std::string> PathsOf(std::span<const Place> files) {
     return paths;
 }
 
-// What may go on while a journal stays: a load may read a set that stands
-// whole, a save may replace only files no journal still needs.
-enum class Purpose { Reading, Saving };
+// What may go on while a trace stays: a load may read a set that stands
+// whole, a save may replace only files no trace of a save cut short names;
+// at the user's word, the set is made whole.
+enum class Purpose { Reading, Saving, MakingWhole };
 
-// A journal found through the markers of a set's files, read.
+// A journal found through the markers of a set's files, read. Nothing of it
+// is authority: a save of the user's own under way is carried out from his
+// record of it (FoundSave), whatever stands beside the set.
 struct FoundJournal : traces::JournalFile {
-    bool committed = false;
+    bool committed = false;            // under an earlier version's committed name
     std::vector<std::string> ledFrom;  // the files whose markers lead to it
+    bool vouched = false;              // a record of the user's holds it: its save is carried out from that
 
-    // Its entries that name a file of `files` are reached where that file
-    // was: a file outside the journal's own folder is finished only by a
-    // save or load of a set that resolves to it.
     FoundJournal(traces::JournalFile file, std::string from, std::span<const Place> files)
         : JournalFile(std::move(file)),
           committed(traces::KindOf(traces::NameOf(path)) == Kind::Committed),
@@ -55,40 +58,88 @@ struct FoundJournal : traces::JournalFile {
     bool Names(std::span<const std::string> files) const {
         return std::any_of(files.begin(), files.end(), [&](const std::string& f) { return JournalFile::Names(f); });
     }
-    // Whether `files` are kept from a save or a load while the journal
-    // stays. A journal that cannot be read may name any file, unless it was
-    // committed, which left every file new. This user's own journal keeps
-    // only a save, or a load of a set that does not stand as a roll-back
-    // would leave it, and no longer once committed. Another program's, never
-    // carried out, keeps a save of any file it names, and a load of a set
-    // that stands neither as its save found it nor as it left it.
-    bool Keeps(std::span<const std::string> files, Purpose purpose) const {
-        if (!entries) return !committed;
-        if (!Names(files)) return false;
-        if (!Marked()) return purpose == Purpose::Saving || !traces::WholeEitherWay(*entries, files);
-        return !committed && (purpose == Purpose::Saving || !traces::Whole(*entries, files));
-    }
+    bool His() const { return traces::UsersOwn(st, place.folder); }
     bool IsJournal(const std::string& other) const {
         return traces::Renamed(path, Kind::Journal) == traces::Renamed(other, Kind::Journal);
     }
-    // How a message names the set and where the journal stands: a record
-    // another program wrote is not quoted, so its set is named by the files
-    // that led to it, and the journal only where it stands beside them.
-    std::string Set() const { return Marked() ? traces::SetNames(*entries) : traces::SetNames(ledFrom); }
+    // How a message names the set and where the journal stands: nothing it
+    // says is quoted, so its set is named by the files that led to it, and
+    // the journal only where it stands beside them.
+    std::string Set() const { return traces::SetNames(ledFrom); }
     std::string Where() const {
-        if (Marked() || traces::FolderOf(path) == traces::FolderOf(ledFrom.front())) return path;
+        if (traces::FolderOf(path) == traces::FolderOf(ledFrom.front())) return path;
         return traces::MarkerOf(ledFrom.front());
     }
 };
 
-// What a look at a set's folders and at its files' markers finds.
+// A save of the user's own under way, as his record of it says, that
+// touches the set: its journal as the record holds it, in the folder of the
+// set that is the one the save wrote it in (by its path, or by its identity
+// where it was moved).
+struct FoundSave {
+    traces::FoundRecord found;
+    Place journal;
+    std::vector<JournalEntry> entries;
+    std::optional<traces::Writer> writer;
+    const traces::SaveRecord& Record() const { return *found.record; }
+    std::string Set() const { return traces::SetNames(entries); }
+    // Whether `files` are kept from a save or a load while it stays: a save
+    // of any file it names, a load of a set that does not stand as a
+    // roll-back would leave it, and neither once it was committed.
+    bool Keeps(std::span<const std::string> files, Purpose purpose) const {
+        return !Record().committed && (purpose == Purpose::Saving || !traces::Whole(entries, files));
+    }
+};
+
+// The user's records of saves under way that touch `files`; those that are
+// no whole record go to `broken`, and the temporary files every record
+// names (any set's: a save cut short may be put forward from them) to
+// `named`.
+void FindSaves(std::span<const Place> files, std::vector<FoundSave>& saves, std::vector<Place>& broken,
+               std::set<std::string>& named) {
+    const std::vector<std::string> paths = PathsOf(files);
+    for (traces::FoundRecord& found : traces::RecordsUnderWay()) {
+        if (!found.record) {
+            broken.push_back(found.place);
+            continue;
+        }
+        const traces::SaveRecord& record = *found.record;
+        if (const auto journal = traces::DecodeJournal(record.bytes, record.folder))
+            for (const JournalEntry& e : journal->entries) named.insert(e.temp);
+        for (const Place& file : files) {
+            const Folder& folder = file.folder;
+            const traces::Identity identity = traces::IdentityOf(folder);
+            if (folder->path() != record.folder && (identity.unknown || identity != record.folderIdentity)) continue;
+            auto journal = traces::DecodeJournal(record.bytes, folder->path());
+            // A record holds its own save's journal, which names it.
+            if (!journal || journal->id != record.id) break;
+            for (JournalEntry& e : journal->entries)
+                if (traces::FolderOf(e.target) == folder->path()) e.folder = folder;
+            traces::BindTo(journal->entries, files);
+            const bool touches = std::any_of(journal->entries.begin(), journal->entries.end(),
+                                             [&](const JournalEntry& e) { return Contains(paths, e.target); });
+            if (touches) {
+                Place at{folder, record.journal};
+                saves.push_back({std::move(found), std::move(at), std::move(journal->entries), std::move(journal->writer)});
+            }
+            break;
+        }
+    }
+}
+
+// What a look at a set's folders, at its files' markers and at the user's
+// records finds.
 struct Found {
+    std::vector<FoundSave> saves;
     std::vector<FoundJournal> journals;
     std::vector<Place> strays;  // temporary files and markers of the folders listed
+    std::vector<Place> broken;  // records of the user's that are not whole
+    std::set<std::string> recorded;  // the temporary files the user's records name
+    std::vector<std::string> listed;  // the journals the folders' lists show
     bool running = false;       // a marker of a save under way
     std::optional<FileProblem> unlookable;  // a marker that cannot be looked into
 
-    bool Any() const { return !journals.empty() || !strays.empty(); }
+    bool Any() const { return !saves.empty() || !strays.empty() || !broken.empty(); }
     void Add(traces::MarkerLook look, std::span<const Place> files) {
         using State = traces::MarkerLook::State;
         if (look.state == State::Running) running = true;
@@ -101,30 +152,45 @@ struct Found {
         else if (!Contains(same->ledFrom, look.target))
             same->ledFrom.push_back(std::move(look.target));
     }
+    // The journals nothing of the user's vouches for.
+    std::vector<const FoundJournal*> Unvouched() const {
+        std::vector<const FoundJournal*> out;
+        for (const FoundJournal& j : journals)
+            if (!j.vouched) out.push_back(&j);
+        return out;
+    }
 };
 
 // The traces a folder's list shows that may be left over: temporary files
-// whose names carry this user's mark, and markers. Journals are not read
-// from it: a journal concerns only the files whose markers lead to it. A
-// folder that cannot be listed hides nothing that matters: a save of a
-// set's file has a marker beside the file.
+// and markers. Journals are not read from it: a journal concerns only the
+// files whose markers lead to it. A folder that cannot be listed hides
+// nothing that matters: a save of a set's file has a marker beside the file.
 void ListTraces(const Folder& folder, Found& found) {
     std::vector<std::string> names;
     if (Files().ListFolder(folder->fd(), names) != 0) return;
     // Temporary files first: a marker whose save died while placing it still
     // has its temporary name too, and counts as one only once that is gone.
+    for (Kind kind : {Kind::Temp, Kind::Marker})
+        for (const std::string& name : names)
+            if (traces::KindOf(name) == kind) found.strays.push_back({folder, name});
     for (const std::string& name : names)
-        if (traces::KindOf(name) == Kind::Temp && traces::NameCarriesMark(name)) found.strays.push_back({folder, name});
-    for (const std::string& name : names)
-        if (traces::KindOf(name) == Kind::Marker) found.strays.push_back({folder, name});
+        if (traces::KindOf(name) == Kind::Journal || traces::KindOf(name) == Kind::Committed)
+            found.listed.push_back(traces::Renamed(Place{folder, name}.Path(), Kind::Journal));
 }
 
-// What the markers of `files` lead to, and what the folders' lists show.
+// What the markers of `files` lead to, what the folders' lists show, and
+// the user's saves under way that touch them.
 Found Survey(std::span<const Folder> folders, std::span<const Place> files, Folders& reached,
              traces::JournalReads& reads) {
     Found found;
     for (const Folder& folder : folders) ListTraces(folder, found);
     for (const Place& file : files) found.Add(traces::LookAtMarker(file, reached, &reads), files);
+    FindSaves(files, found.saves, found.broken, found.recorded);
+    for (const FoundSave& save : found.saves)
+        for (FoundJournal& j : found.journals)
+            if (j.place.folder == save.journal.folder && j.IsJournal(save.journal.Path()) &&
+                j.bytes == save.Record().bytes)
+                j.vouched = true;
     return found;
 }
 
@@ -157,39 +223,56 @@ std::optional<FileProblem> TakeAll(std::span<const Folder> folders, FolderLocks&
     return std::nullopt;
 }
 
-// The journal, open and locked, once the save or recovery that holds it is
-// done; not open when it is gone meanwhile, or with `problem` set. Where the
-// file system keeps no locks, its record says whether its save still runs:
-// only one whose program is known to be gone is taken.
-traces::TraceFile LockJournal(const FoundJournal& j, Clock::time_point deadline, const std::string& forPath,
-                              std::optional<FileProblem>& problem) {
+// Holds the folders of every entry (all of them reached) exclusively.
+std::optional<FileProblem> TakeFoldersOf(const std::vector<JournalEntry>& entries, const Place& journal,
+                                         const std::string& set, FolderLocks& locks, Clock::time_point deadline,
+                                         const std::string& forPath) {
+    std::vector<Folder> folders;
+    for (const JournalEntry& e : entries) {
+        // Neither in its journal's folder nor of the set at hand.
+        if (!e.folder)
+            return traces::Unfinished(e.target, journal.Path(), set,
+                                      "it stands in another folder; opening it finishes the save");
+        folders.push_back(e.folder);
+    }
+    return TakeAll(FoldersOf(folders), locks, FolderLocks::Mode::Exclusive, deadline, forPath);
+}
+
+// The trace at `place` (a journal, or the user's record of a save), open and
+// locked, once the save or recovery that holds it is done; not open when it
+// is gone meanwhile, or with `problem` set (said of `where`, the journal at
+// `journal` recording a save of `set`). Where the file system keeps no
+// locks, what the journal records of its writer says whether its save
+// still runs: only one whose program is known to be gone is taken. `read`
+// is the file as it was read, which must be the one locked, still under its
+// name: a save that cleared it just before it died took it away.
+traces::TraceFile LockTrace(const Place& place, const struct stat& read, const std::optional<traces::Writer>& writer,
+                            const std::string& where, const std::string& journal, const std::string& set,
+                            Clock::time_point deadline, const std::string& forPath,
+                            std::optional<FileProblem>& problem) {
     for (;;) {
-        traces::TraceFile lock = traces::LockIfAbandoned(j.place);
+        traces::TraceFile lock = traces::LockIfAbandoned(place);
         if (lock.fd < 0 && traces::IsNoLockError(lock.error)) {
-            const auto state = j.writer ? traces::StateOf(*j.writer) : traces::WriterState::Unknown;
+            const auto state = writer ? traces::StateOf(*writer) : traces::WriterState::Unknown;
             if (state == traces::WriterState::Gone) {
-                lock = traces::LockIfAbandoned(j.place, traces::NoLocks::Take);
+                lock = traces::LockIfAbandoned(place, traces::NoLocks::Take);
             } else if (state == traces::WriterState::Running && Clock::now() < deadline) {
                 Files().Pause();
                 continue;
             } else {
-                const bool running = state == traces::WriterState::Running;
-                problem = traces::MayBeUnderWay(running ? forPath : j.Where(), j.Set(), j);
+                problem = traces::MayBeUnderWay(state == traces::WriterState::Running ? forPath : where, set, writer);
                 return lock;
             }
         }
         if (lock.fd >= 0) {
-            // The file read must be the one locked, still under its name: a
-            // save that committed it just before it died has renamed it, and
-            // the journal read then is no longer the journal.
-            if (lock.st.st_dev == j.st.st_dev && lock.st.st_ino == j.st.st_ino && traces::StillAt(lock, j.place))
+            if (lock.st.st_dev == read.st_dev && lock.st.st_ino == read.st_ino && traces::StillAt(lock, place))
                 return lock;
             lock.Close();
             return lock;
         }
         if (lock.error == ENOENT || !lock.odd.empty()) return lock;
         if (lock.error != EWOULDBLOCK) {
-            problem = traces::Unfinished(j.Where(), j.path, j.Set(), ProblemOf(j.path, lock.error).reason);
+            problem = traces::Unfinished(where, journal, set, ProblemOf(place.Path(), lock.error).reason);
             return lock;
         }
         if (Clock::now() >= deadline) {
@@ -200,79 +283,204 @@ traces::TraceFile LockJournal(const FoundJournal& j, Clock::time_point deadline,
     }
 }
 
-// Carries out a journal once it holds every folder the journal touches;
-// nothing when it is done and gone (or gone meanwhile). Only a journal that
-// carries this user's mark is carried out, and its files outside its folder
-// only where they belong to the set `files` being saved or loaded.
-std::optional<FileProblem> Finish(const FoundJournal& j, FolderLocks& locks, Clock::time_point deadline,
-                                  const std::string& forPath) {
+// Why a save of the user's own cut short stays, where his record of it
+// could not be carried out (`why`): said, where the set can be made whole
+// at his word, as a save nothing carries out is, with what that would do.
+FileProblem Stays(const FoundSave& save, std::span<const std::string> files, FileProblem why) {
+    const traces::Standing standing = traces::StandingOf(save.entries, files);
+    if (standing.blocked) return why;
+    why.kind = FileProblem::Kind::CutShort;
+    why.reason += ": " + standing.told + "; made whole again, the set stands " +
+                  (standing.back ? "as it was before that save" : "as that save left it");
+    return why;
+}
+
+std::optional<FileProblem> PutWhole(const std::vector<JournalEntry>& entries, const Place& journal,
+                                    std::span<const std::string> files, const traces::Carrier& carrier);
+
+// Whether nothing of the save `entries` records stands in its folders: no
+// name holds what it wrote, and none of its temporary files or backups (nor
+// its journal, holding `journal`) is there. Its record is then over: the
+// folder was cleared, or is another that reuses its name or number.
+bool NothingOfItStands(const std::vector<JournalEntry>& entries, const Place& journal,
+                       std::span<const uint8_t> bytes, traces::JournalReads& reads) {
+    for (const JournalEntry& e : entries) {
+        if (!e.folder) return false;
+        for (const Place& trace : {e.Temp(), e.Backup()})
+            if (traces::Exists(trace)) return false;
+        traces::TraceFile now = traces::OpenTrace(e.Target());
+        const bool fresh = now.fd >= 0 && e.fresh && traces::Holds(now.fd, now.st, *e.fresh);
+        now.Close();
+        if (fresh) return false;
+    }
+    for (Kind kind : {Kind::Journal, Kind::Committed}) {
+        const Place name = traces::Renamed(journal, kind);
+        const auto there = traces::Exists(name) ? traces::ReadJournalFile(name, &reads) : std::nullopt;
+        if (there && there->bytes.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), there->bytes.begin()))
+            return false;
+    }
+    return true;
+}
+
+// Carries out a save of the user's own cut short, as his record of it says,
+// once it holds every folder its journal touches (where it cannot, and the
+// set is to be made whole, as a save nothing vouches for is); nothing when
+// it is done and its record gone (or gone meanwhile). `held` tells whether
+// it held the record, so that what failed was the carrying out itself.
+std::optional<FileProblem> Finish(const FoundSave& save, std::span<const std::string> files, Purpose purpose,
+                                  FolderLocks& locks, Clock::time_point deadline, const std::string& forPath,
+                                  traces::JournalReads& reads, bool& held) {
+    held = false;
+    const std::string set = save.Set();
+    if (auto busy = TakeFoldersOf(save.entries, save.journal, set, locks, deadline, forPath)) return busy;
+    std::optional<FileProblem> problem;
+    struct stat read {};
+    if (Files().StatusAt(save.found.place.At(), save.found.place.name, read) != 0) return std::nullopt;
+    const std::string journal = save.journal.Path();
+    traces::TraceFile lock =
+        LockTrace(save.found.place, read, save.writer, journal, journal, set, deadline, forPath, problem);
+    if (lock.fd < 0) return problem;
+    held = true;
+    traces::Carrier carrier{traces::CarriedOutBy::Recovery, set, save.Record().bytes, &reads};
+    if (NothingOfItStands(save.entries, save.journal, carrier.journal, reads)) problem.reset();
+    else if (save.Record().committed) problem = traces::RollForward(save.entries, save.journal, carrier);
+    else problem = traces::RollBack(save.entries, save.journal, carrier);
+    carrier.by = traces::CarriedOutBy::HisWord;
+    if (problem && purpose == Purpose::MakingWhole) problem = PutWhole(save.entries, save.journal, files, carrier);
+    if (!problem) traces::RemoveRecord(save.found.place);
+    lock.Close();
+    return problem;
+}
+
+// A save that died before its commit, or whose journal nothing vouches for,
+// made whole at the user's word: back where every old file stands, else as
+// the save left it, as the question said.
+std::optional<FileProblem> PutWhole(const std::vector<JournalEntry>& entries, const Place& journal,
+                                    std::span<const std::string> files, const traces::Carrier& carrier) {
+    const traces::Standing standing = traces::StandingOf(entries, files);
+    if (standing.blocked) return traces::Unfinished(standing.blocked->path, journal.Path(), carrier.set,
+                                                     standing.blocked->reason);
+    return standing.back ? traces::RollBack(entries, journal, carrier) : traces::PutForward(entries, journal, carrier);
+}
+
+// Clears or makes whole, at the user's word, a journal nothing of his
+// vouches for, where it is his own.
+std::optional<FileProblem> AtHisWord(const FoundJournal& j, std::span<const std::string> files, FolderLocks& locks,
+                                     Clock::time_point deadline, const std::string& forPath,
+                                     traces::JournalReads& reads) {
     if (!j.entries) {
         FileProblem unreadable = *j.unreadable;
         unreadable.path = j.Where();
         return unreadable;
     }
-    if (!j.Marked()) return traces::LeftAlone(j.Where(), j.Set(), j);
     const std::string set = j.Set();
-    std::vector<Folder> folders;
-    for (const JournalEntry& e : *j.entries) {
-        // Neither in its own folder nor of the set at hand.
-        if (!e.folder)
-            return traces::Unfinished(e.target, j.path, set,
-                                      "it stands in another folder; opening it finishes the save");
-        folders.push_back(e.folder);
-    }
-    if (auto busy = TakeAll(FoldersOf(folders), locks, FolderLocks::Mode::Exclusive, deadline, forPath)) return busy;
+    if (auto busy = TakeFoldersOf(*j.entries, j.place, set, locks, deadline, forPath)) return busy;
     std::optional<FileProblem> problem;
-    traces::TraceFile lock = LockJournal(j, deadline, forPath, problem);
+    traces::TraceFile lock = LockTrace(j.place, j.st, j.writer, j.Where(), j.path, set, deadline, forPath, problem);
     if (lock.fd < 0) return problem;
-    const traces::Carrier carrier{traces::CarriedOutBy::Recovery, set};
-    problem = j.committed ? traces::RollForward(*j.entries, j.place, carrier)
-                          : traces::RollBack(*j.entries, j.place, carrier);
+    // Beside a set that stands whole either way, only its traces go.
+    const traces::Carrier carrier{traces::CarriedOutBy::HisWord, set, j.bytes, &reads};
+    problem = traces::StandingOf(*j.entries, files).Whole() ? traces::RollForward(*j.entries, j.place, carrier)
+                                                            : PutWhole(*j.entries, j.place, files, carrier);
     lock.Close();
     return problem;
 }
 
-// Removes a temporary file or marker nobody holds and nobody needs, when
-// this user's program left it (it carries his mark); whether it did.
+// Removes a temporary file or marker nobody holds and nobody needs, where it
+// is the user's own; whether it did.
 bool RemoveStray(const Place& stray, Folders& folders) {
     if (traces::KindOf(stray.name) == Kind::Marker) return traces::RemoveIfStale(stray, folders);
     // A temporary file that stays takes room and nothing else.
     traces::TraceFile lock = traces::LockIfAbandoned(stray);
-    const bool removed = lock.fd >= 0 && Files().UnlinkAt(stray.At(), stray.name) == 0;
+    const bool removed = lock.fd >= 0 && traces::UsersOwn(lock.st, lock.folder) &&
+                         Files().UnlinkAt(stray.At(), stray.name) == 0;
     lock.Close();
     return removed;
 }
 
-// Carries out every journal the markers of `files` lead to, holding
-// `folders` exclusively, and removes the strays nobody holds or needs; the
-// journals that stay, with why.
-std::vector<std::pair<FoundJournal, FileProblem>> Recover(std::span<const Folder> folders,
-                                                          std::span<const Place> files, FolderLocks& locks,
-                                                          Folders& reached, Clock::time_point deadline,
-                                                          const std::string& forPath, traces::JournalReads& reads) {
-    const Found found = Survey(folders, files, reached, reads);
-    std::vector<std::pair<FoundJournal, FileProblem>> stayed;
-    for (const FoundJournal& j : found.journals)
-        if (auto problem = Finish(j, locks, deadline, forPath)) stayed.emplace_back(j, std::move(*problem));
-
-    // A journal that stays may still need its temporary files and markers;
-    // one that cannot be read may name any of its folder's.
-    std::set<std::string> needed, closed;
-    for (const auto& [j, problem] : stayed) {
-        if (!j.entries) {
-            closed.insert(traces::FolderOf(j.path));
-            continue;
-        }
-        for (const JournalEntry& e : *j.entries) needed.insert({e.temp, traces::MarkerOf(e.target)});
+// Why a journal nothing vouches for keeps `files` from a load or a save;
+// nothing where it does not.
+std::optional<FileProblem> KeptBy(const FoundJournal& j, std::span<const std::string> files, Purpose purpose) {
+    // One that cannot be read may name any file, unless an earlier version
+    // committed it, which left every file new.
+    if (!j.entries) {
+        if (j.committed) return std::nullopt;
+        FileProblem unreadable = *j.unreadable;
+        unreadable.path = j.Where();
+        return unreadable;
     }
+    if (!j.Names(files)) return std::nullopt;
+    const traces::Standing standing = traces::StandingOf(*j.entries, files);
+    // Another user's trace is never removed, so it refuses a save of the set
+    // while it stands; a load reads a set that stands whole either way.
+    const bool saving = purpose == Purpose::Saving;
+    if (standing.Whole() && !(saving && !j.His())) return std::nullopt;
+    return traces::NotVouched(j.Where(), j.Set(), j, standing, saving);
+}
+
+// Carries out every save of the user's own under way that touches `files`,
+// as his records say; clears, for a save, the journals of his own nothing
+// vouches for beside a set that stands whole either way; and removes the
+// strays nobody holds or needs. The first reason `files` are kept from the
+// purpose, where they are.
+std::optional<FileProblem> Recover(std::span<const Folder> folders, std::span<const Place> files,
+                                   FolderLocks& locks, Folders& reached, Clock::time_point deadline,
+                                   const std::string& forPath, Purpose purpose, traces::JournalReads& reads) {
+    const std::vector<std::string> paths = PathsOf(files);
+    Found found = Survey(folders, files, reached, reads);
+    std::optional<FileProblem> kept;
+    std::set<std::string> gone;  // the journals of the saves finished or cleared
+    for (const FoundSave& save : found.saves) {
+        bool held = false;
+        auto problem = Finish(save, paths, purpose, locks, deadline, forPath, reads, held);
+        if (!problem) gone.insert(save.journal.Path());
+        // A save under way, or one that may be, is nobody's to make whole.
+        else if (!kept && save.Keeps(paths, purpose)) kept = held ? Stays(save, paths, *problem) : problem;
+    }
+    // What a save finished took away (its markers, its journal) leads no
+    // longer to what stands beside the set: the set is looked at again.
+    if (!found.saves.empty()) {
+        Found after = Survey(folders, files, reached, reads);
+        found.journals = std::move(after.journals);
+        found.strays = std::move(after.strays);
+        found.listed = std::move(after.listed);
+    }
+    for (const FoundJournal* j : found.Unvouched()) {
+        const bool whole = j->entries && j->Names(paths) && traces::StandingOf(*j->entries, paths).Whole();
+        // His own leftover beside a set that stands whole: the save clears
+        // it rather than be kept from the set for good; and the set it left
+        // mixed is made whole at his word.
+        if (j->entries && j->Names(paths) && j->His() &&
+            ((purpose == Purpose::Saving && whole) || (purpose == Purpose::MakingWhole && !whole))) {
+            auto problem = AtHisWord(*j, paths, locks, deadline, forPath, reads);
+            if (!problem) gone.insert(traces::Renamed(j->path, Kind::Journal));
+            else if (!kept) kept = problem;
+        } else if (!kept) {
+            kept = KeptBy(*j, paths, purpose);
+        }
+    }
+    // A temporary file goes only where no journal stands in its folder (it
+    // may name any of them, an unreadable one too) and no record of the
+    // user's names it (a set's new files may be put in from them at his
+    // word); a marker only where it leads nowhere.
+    std::set<std::string> journalsStay;
+    for (const std::string& journal : found.listed)
+        if (!gone.contains(journal)) journalsStay.insert(traces::FolderOf(journal));
     std::map<std::string, Folder> touched;
     for (const Place& stray : found.strays) {
         const std::string folder = stray.folder->path();
-        if (needed.contains(stray.Path()) || closed.contains(folder)) continue;
+        if (traces::KindOf(stray.name) == Kind::Temp &&
+            (journalsStay.contains(folder) || found.recorded.contains(stray.Path())))
+            continue;
         if (RemoveStray(stray, reached)) touched.emplace(folder, stray.folder);
     }
     for (const auto& [path, folder] : touched) traces::SyncFolder(folder);
-    return stayed;
+    for (const Place& record : found.broken) {
+        traces::TraceFile lock = traces::LockIfAbandoned(record);
+        if (lock.fd >= 0) traces::RemoveRecord(record);
+        lock.Close();
+    }
+    return kept;
 }
 
 std::optional<FileProblem> RecoverFor(std::span<const Place> files, FolderLocks& locks, Folders& reached,
@@ -280,10 +488,11 @@ std::optional<FileProblem> RecoverFor(std::span<const Place> files, FolderLocks&
                                       traces::JournalReads& reads) {
     const std::vector<Folder> folders = FoldersOf(files);
     if (auto busy = TakeAll(folders, locks, FolderLocks::Mode::Exclusive, deadline, forPath)) return busy;
-    const std::vector<std::string> paths = PathsOf(files);
-    for (const auto& [j, problem] : Recover(folders, files, locks, reached, deadline, forPath, reads))
-        if (j.Keeps(paths, purpose)) return problem;
-    return std::nullopt;
+    // Under sudo the recovery's steps are the user's, as his own run's
+    // would be: it removes and renames only what he may.
+    const AsTheUser ids;
+    if (ids.Failed()) return ProblemOf(forPath, EPERM);
+    return Recover(folders, files, locks, reached, deadline, forPath, purpose, reads);
 }
 
 }  // namespace
@@ -292,6 +501,14 @@ std::optional<FileProblem> RecoverSavesOf(std::span<const Place> files, FolderLo
                                           std::chrono::steady_clock::time_point deadline) {
     traces::JournalReads reads;
     return RecoverFor(files, locks, folders, deadline, files.front().Path(), Purpose::Saving, reads);
+}
+
+std::optional<FileProblem> MakeWhole(std::span<const Place> files) {
+    FolderLocks locks;
+    Folders reached;
+    for (const Place& file : files) reached.Keep(file.folder);
+    traces::JournalReads reads;
+    return RecoverFor(files, locks, reached, LockDeadline(), files.front().Path(), Purpose::MakingWhole, reads);
 }
 
 SetReading::Seen SetReading::Look(const Place& file) {
@@ -334,12 +551,16 @@ std::optional<FileProblem> SetReading::HoldAt(std::vector<Place> files, const st
         for (const Place& file : files_) seen_.push_back(Look(file));
         const Found found = Survey(folders, files_, folders_, reads);
         const bool waiting = found.running || found.unlookable;
-        const bool kept = std::any_of(found.journals.begin(), found.journals.end(),
-                                      [&](const FoundJournal& j) { return j.Keeps(paths, Purpose::Reading); });
+        const std::vector<const FoundJournal*> unvouched = found.Unvouched();
+        const bool kept =
+            std::any_of(found.saves.begin(), found.saves.end(),
+                        [&](const FoundSave& save) { return save.Keeps(paths, Purpose::Reading); }) ||
+            std::any_of(unvouched.begin(), unvouched.end(),
+                        [&](const FoundJournal* j) { return KeptBy(*j, paths, Purpose::Reading).has_value(); });
         if (!waiting && !kept && (cleared || !found.Any())) {
             leftAlone_.clear();
-            for (const FoundJournal& j : found.journals)
-                if (!j.Marked() && j.entries && j.Names(paths)) leftAlone_.push_back(traces::ReadBesideIt(j.Where(), j.Set(), j));
+            for (const FoundJournal* j : unvouched)
+                if (j->entries && j->Names(paths)) leftAlone_.push_back(traces::ReadBesideIt(j->Where(), j->Set(), *j));
             return std::nullopt;
         }
         locks_.ReleaseAll();

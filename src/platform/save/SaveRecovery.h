@@ -2,35 +2,34 @@
 // Finishing the saves a dead process cut short, and holding a set of files
 // steady while it is read.
 //
-// A save cut short leaves its journal (platform/save/SaveJournal.h): one not
-// yet committed is rolled back, a committed one rolled forward. Whoever does
-// it holds every folder the journal touches exclusively, so no save, load or
-// other recovery meets it half-way. A journal is found only through the
-// markers a save puts beside each of its files (platform/save/SaveMarkers.h):
-// one that no marker of a set leads to concerns no file of that set, and a
-// folder's list is read only for the temporary files and markers left in it.
+// A save is finished or undone only while the user's own record of it
+// (platform/save/SaveRecord.h) says it is under way, from the journal that
+// record holds: rolled back, or rolled forward where the record says it was
+// committed. Whoever does it holds every folder the journal touches
+// exclusively, so no save, load or other recovery meets it half-way; under
+// sudo it takes the ids of the user who ran it. A folder's list is read only
+// for the temporary files and markers left in it.
 //
-// A journal is carried out only where it carries this user's mark
-// (platform/save/SaveMark.h): his own program wrote it. Another user's, one
-// planted or copied beside a set, one written on another machine or by an
-// earlier version is never carried out and changes nothing: a load reads
-// the set where its files stand, one and all, as that save found them or
-// as it left them, and says so; otherwise the load is refused, naming the
-// journal and whose file it is. A journal outside its own folder is carried
-// out only by a save or load of a set that resolves to the file. A journal
-// that cannot be carried out stays, for the next try and for whoever looks
-// into it, and blocks the files whose markers lead to it. A load still
-// reads a set whose every file stands whole (the old files of a save not
-// committed, or the new ones of a committed save): only a set that needs
-// restoring is refused. Temporary files and markers nobody holds are
-// removed when they carry this user's mark, except those a journal names,
-// which only its own recovery removes; a backup outside any journal is
-// never removed, since it may be the only copy of a file.
+// What stands beside a set is never authority: a journal found through the
+// markers of its files that no record of the user's holds (a copy of one put
+// back after its save ended, one renamed, another user's, another machine's,
+// an earlier version's, or his own once his state folder is lost) is never
+// carried out. A load reads the set where its files stand, one and all, as
+// that save found them or as it left them, and says so in one line;
+// otherwise it is refused, saying what stands, and where the journal is the
+// user's own the set can be made whole at his word (MakeWhole). A save
+// clears such a journal of his own beside a set that stands whole (with its
+// temporary files, backups and markers); another user's trace is never
+// removed, and refuses a save of the files it names while it stands. A
+// journal outside its own folder is carried out only by a save or load of
+// a set that resolves to the file. Temporary files and markers of the
+// user's own that nobody holds or needs are removed; a backup outside any
+// journal is never removed, since it may be the only copy of a file.
 //
-// Where the file system keeps no locks, a journal is carried out only when
-// the program it records as its writer is known to be gone (this machine,
-// and a later boot or no such process); one that may still run is named in
-// the refusal.
+// Where the file system keeps no locks, a save is carried out only when
+// the program its journal records as its writer is known to be gone (this
+// machine, and a later boot or no such process); one that may still run is
+// named in the refusal.
 #include <chrono>
 #include <optional>
 #include <span>
@@ -50,10 +49,19 @@ namespace platform {
 // Finishes the saves cut short that touch `files` (reached, the first the
 // file a message names), holding the folders of `files` and of any journal
 // it carries out exclusively in `locks`; a journal in another folder is
-// reached through `folders`. Nothing when none of `files` is left
-// half-saved; else why, said of the file or the journal.
+// reached through `folders`. Nothing when none of `files` is kept from a
+// save; else why, said of the file or the journal (a CutShort problem where
+// MakeWhole may put the set right).
 std::optional<FileProblem> RecoverSavesOf(std::span<const Place> files, FolderLocks& locks, Folders& folders,
                                           std::chrono::steady_clock::time_point deadline);
+
+// At the user's word, after a load or save of `files` (reached) was refused
+// with a CutShort problem: puts the set back as it was before the save cut
+// short where its old contents all stand, else as that save left it, and
+// removes the save's traces. Acts only where each file it would put at a
+// name of the set is the user's own and holds what the journal says; else
+// changes nothing and says which file stands in the way.
+std::optional<FileProblem> MakeWhole(std::span<const Place> files);
 
 // A set of files held steady while it is read. Its folders are held shared
 // where they can be, so no save or recovery of a process that holds them
@@ -84,8 +92,9 @@ public:
     // The files held, where they were reached, in the order named: a read
     // of the set reads them there.
     std::span<const Place> Held() const { return files_; }
-    // What a save cut short left beside the set that this user's program
-    // did not write and left alone, the set standing whole: one line each.
+    // What a save cut short left beside the set that nothing of the user's
+    // vouches for and that was left alone, the set standing whole: one line
+    // each.
     const std::vector<FileProblem>& LeftAlone() const { return leftAlone_; }
 
 private:

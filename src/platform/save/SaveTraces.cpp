@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -35,9 +36,10 @@ constexpr std::array<std::pair<Kind, std::string_view>, 4> kSuffixes{{
 constexpr std::string_view kMarkerPrefix = ".kq-m";
 constexpr std::string_view kMarkerSuffix = ".mrk";
 constexpr std::size_t kMarkerDigits = 16;
-// The mark in a trace's name: as many digits of the mark of its number.
+// The mark an earlier version put in a trace's name: as many hexadecimal
+// digits.
 constexpr std::size_t kNameMarkDigits = 16;
-// The line that ends a journal or a marker.
+// The line an earlier version ended a journal or a marker with.
 constexpr std::string_view kMarkLine = "M ";
 
 std::string_view SuffixOf(Kind kind) {
@@ -50,23 +52,16 @@ bool IsHex(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// The parts of a trace's name: ".kq-<pid>-<n>[-<mark>].<suffix>".
-struct TraceName {
-    std::string_view number;  // "<pid>-<n>"
-    std::string_view mark;    // empty where it carries none
-    Kind kind = Kind::Temp;
-};
-
-std::optional<TraceName> ParseName(std::string_view name) {
+// The kind of a trace's name ".kq-<pid>-<n>[-<mark>].<suffix>" (an earlier
+// version's carried the mark).
+std::optional<Kind> ParseName(std::string_view name) {
     if (!name.starts_with(kPrefix)) return std::nullopt;
     name.remove_prefix(kPrefix.size());
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos) return std::nullopt;
-    TraceName parts;
     const std::string_view suffix = name.substr(dot + 1);
     const auto kind = std::find_if(kSuffixes.begin(), kSuffixes.end(), [&](const auto& k) { return k.second == suffix; });
     if (kind == kSuffixes.end()) return std::nullopt;
-    parts.kind = kind->first;
     std::string_view stem = name.substr(0, dot);
     // Two numbers, then perhaps the mark.
     std::size_t at = 0;
@@ -79,18 +74,10 @@ std::optional<TraceName> ParseName(std::string_view name) {
             ++at;
         }
     }
-    parts.number = stem.substr(0, at);
     stem.remove_prefix(at);
-    if (!stem.empty()) {
-        if (stem.size() != kNameMarkDigits + 1 || stem[0] != '-' || !IsHex(stem.substr(1))) return std::nullopt;
-        parts.mark = stem.substr(1);
-    }
-    return parts;
-}
-
-std::string NameMark(std::string_view number, KeyNeed need) {
-    const std::string mark = MarkOf("trace " + std::string(number), need);
-    return mark.substr(0, std::min(mark.size(), kNameMarkDigits));
+    if (!stem.empty() && (stem.size() != kNameMarkDigits + 1 || stem[0] != '-' || !IsHex(stem.substr(1))))
+        return std::nullopt;
+    return kind->first;
 }
 
 // A write past the file-size limit must fail like any other write, not end
@@ -108,11 +95,10 @@ void IgnoreFileSizeSignal() {
 // file between its creation and its lock and take it for a dead save's:
 // then its lock is held by that recovery, or its name is gone, and another
 // name is tried.
-std::optional<Place> CreateLocked(const Folder& folder, mode_t mode, int& fd, int& error,
-                                  KeyNeed need = KeyNeed::Made) {
+std::optional<Place> CreateLocked(const Folder& folder, mode_t mode, int& fd, int& error) {
     FileSystem& fs = Files();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const Place name = NewName(folder, Kind::Temp, need);
+        const Place name = NewName(folder, Kind::Temp);
         fd = fs.OpenAt(name.At(), name.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
@@ -157,12 +143,11 @@ bool KeepsNone(int error) {
 
 }  // namespace
 
-Place NewName(const Folder& folder, Kind kind, KeyNeed need) {
+Place NewName(const Folder& folder, Kind kind) {
     static unsigned long counter = 0;
     for (;;) {
-        const std::string number = std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        const std::string mark = NameMark(number, need);
-        const std::string base = std::string(kPrefix) + number + (mark.empty() ? "" : "-" + mark) + ".";
+        const std::string base =
+            std::string(kPrefix) + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".";
         if (std::none_of(kSuffixes.begin(), kSuffixes.end(),
                          [&](const auto& k) { return Exists({folder, base + std::string(k.second)}); }))
             return {folder, base + std::string(SuffixOf(kind))};
@@ -174,16 +159,7 @@ std::optional<Kind> KindOf(std::string_view name) {
         name.starts_with(kMarkerPrefix) && name.ends_with(kMarkerSuffix) &&
         IsHex(name.substr(kMarkerPrefix.size(), kMarkerDigits)))
         return Kind::Marker;
-    const auto parts = ParseName(name);
-    if (!parts) return std::nullopt;
-    return parts->kind;
-}
-
-bool NameCarriesMark(std::string_view name) {
-    const auto parts = ParseName(name);
-    if (!parts || parts->mark.empty()) return false;
-    const std::string expected = NameMark(parts->number, KeyNeed::Existing);
-    return !expected.empty() && expected == parts->mark;
+    return ParseName(name);
 }
 
 std::string Renamed(const std::string& journal, Kind kind) {
@@ -209,6 +185,20 @@ Place MarkerOf(const Place& target) { return target.Beside(MarkerName(target.nam
 std::string MarkerOf(const std::string& target) { return FolderOf(target) + "/" + MarkerName(NameOf(target)); }
 
 Identity IdentityOf(const struct stat& st) { return {false, st.st_dev, st.st_ino}; }
+
+std::string IdentityText(const Identity& identity) {
+    return identity.unknown ? "-" : std::to_string(identity.device) + ":" + std::to_string(identity.inode);
+}
+
+std::optional<Identity> ParseIdentity(std::string_view text) {
+    unsigned long long device = 0, inode = 0;
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, device);
+    if (ec != std::errc() || p == end || *p != ':') return std::nullopt;
+    const auto [q, ec2] = std::from_chars(p + 1, end, inode);
+    if (ec2 != std::errc() || q != end || q == p + 1) return std::nullopt;
+    return Identity{false, static_cast<dev_t>(device), static_cast<ino_t>(inode)};
+}
 
 Identity IdentityOf(const Folder& folder) {
     struct stat st {};
@@ -248,7 +238,7 @@ bool KeepsOwners(const Folder& folder) {
     int fd = -1, error = 0;
     // Made as a temporary trace is, so one a kill leaves behind is a stray
     // of this user's that later loads remove.
-    const auto probe = CreateLocked(folder, kOwnerOnly, fd, error, KeyNeed::Existing);
+    const auto probe = CreateLocked(folder, kOwnerOnly, fd, error);
     if (!probe) return true;
     // Taken, ignored or refused, the change is judged by what the file shows.
     fs.ChangeMode(fd, kOwnerOnly);
@@ -261,6 +251,11 @@ bool KeepsOwners(const Folder& folder) {
 
 bool UsersOwn(const struct stat& st, const Folder& folder) {
     return st.st_uid == ActingFor().user || !KeepsOwners(folder);
+}
+
+std::string WhoseFile(const struct stat& st, const Folder& folder) {
+    // A stick shows every file as its mounting user's, this user's too.
+    return KeepsOwners(folder) ? UserName(st.st_uid) + "'s file" : "a file";
 }
 
 void TraceFile::Close() { CloseLock(fd); }
@@ -432,20 +427,20 @@ std::optional<std::string_view> TakeField(std::string_view& t) {
     return field;
 }
 
-void AppendMark(std::string& text) {
-    const std::string mark = MarkOf(text);
-    text += std::string(kMarkLine) + (mark.empty() ? "-" : mark) + "\n";
+std::string Capitalized(std::string text) {
+    if (!text.empty()) text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
+    return text;
 }
 
-std::optional<MarkedText> SplitMark(std::string_view record) {
-    if (!record.ends_with('\n')) return std::nullopt;
+std::string_view WithoutMarkLine(std::string_view record) {
+    if (!record.ends_with('\n')) return record;
     const std::size_t line = record.rfind('\n', record.size() - 2);
     const std::size_t start = line == std::string_view::npos ? 0 : line + 1;
-    const std::string_view last = record.substr(start, record.size() - 1 - start);
-    if (!last.starts_with(kMarkLine)) return std::nullopt;
-    const std::string_view mark = last.substr(kMarkLine.size());
-    if (mark != "-" && (mark.empty() || !IsHex(mark))) return std::nullopt;
-    return MarkedText{record.substr(0, start), mark};
+    const std::string_view mark = record.substr(start, record.size() - 1 - start);
+    if (!mark.starts_with(kMarkLine)) return record;
+    const std::string_view digits = mark.substr(kMarkLine.size());
+    if (digits != "-" && (digits.empty() || !IsHex(digits))) return record;
+    return record.substr(0, start);
 }
 
 void SyncFolder(const Folder& folder) {

@@ -18,7 +18,6 @@
 #include "platform/OpenFolder.h"
 #include "platform/SafeFile.h"
 #include "platform/save/Ownership.h"
-#include "platform/save/SaveMark.h"
 
 namespace platform::traces {
 
@@ -30,20 +29,17 @@ enum class Kind {
     Marker,     // beside a file a save replaces: which journal, while it stands
 };
 
-// ".kq-<pid>-<n>-<mark>.<kind>", new in `folder`: no trace of any kind has
-// the name yet, so neither a leftover of an earlier process with the same
-// id nor a journal's committed name can be in the way. The mark (of the
-// process id and number, under the user's key: platform/save/SaveMark.h) is
-// what lets a later load remove such a file left over by a save that died:
-// a file of that name another program made carries none. Short enough for
-// a folder whose files already have names of the longest length the system
+// ".kq-<pid>-<n>.<kind>", new in `folder`: no trace of any kind has the name
+// yet, so neither a leftover of an earlier process with the same id nor an
+// earlier version's committed journal can be in the way. Short enough for a
+// folder whose files already have names of the longest length the system
 // allows.
-Place NewName(const Folder& folder, Kind kind, KeyNeed need = KeyNeed::Made);
-// The kind of a trace's file name; nothing for any other name.
+Place NewName(const Folder& folder, Kind kind);
+// The kind of a trace's file name (an earlier version's, which carried a
+// mark in it, too); nothing for any other name.
 std::optional<Kind> KindOf(std::string_view fileName);
-// Whether a trace's file name carries the mark of this user's program.
-bool NameCarriesMark(std::string_view fileName);
-// A journal's name (or path) with its kind changed to `kind`.
+// A journal's name (or path) with its kind changed to `kind`: an earlier
+// version renamed its journal to commit it.
 std::string Renamed(const std::string& journal, Kind kind);
 Place Renamed(const Place& journal, Kind kind);
 // ".kq-m<hash of the file's name>.mrk" beside `target`: a name that follows
@@ -64,6 +60,10 @@ struct Identity {
 };
 Identity IdentityOf(const Folder& folder);
 Identity IdentityOf(const struct stat& st);
+// "<device>:<inode>" ("-" where unknown), as a journal or a record keeps it,
+// and back.
+std::string IdentityText(const Identity& identity);
+std::optional<Identity> ParseIdentity(std::string_view text);
 
 std::string FolderOf(const std::string& path);
 std::string NameOf(const std::string& path);
@@ -125,6 +125,9 @@ bool KeepsOwners(const Folder& folder);
 // (every file of a stick counts as his). The folder is asked only for a
 // file that shows another owner.
 bool UsersOwn(const struct stat& st, const Folder& folder);
+// "bob's file" for the file whose status is `st`, in `folder`; "a file"
+// where the folder keeps no owners, so that nothing tells whose it is.
+std::string WhoseFile(const struct stat& st, const Folder& folder);
 
 // What tells one version of a file from another: its length and a hash of
 // its bytes.
@@ -185,16 +188,12 @@ void AppendField(std::string& text, std::string_view field);
 // is not the name that was checked.
 std::optional<std::string_view> TakeField(std::string_view& text);
 
-// The line that ends a journal or a marker: the mark of all the text before
-// it ("-" where the user's key cannot be kept).
-void AppendMark(std::string& text);
-// What a record ends with: the text its mark covers, and the mark; nothing
-// where it does not end with a mark line.
-struct MarkedText {
-    std::string_view text, mark;
-    bool Marked() const { return mark != "-" && CarriesMark(text, mark); }
-};
-std::optional<MarkedText> SplitMark(std::string_view record);
+// An earlier version ended its journals and markers with a line "M <mark>":
+// `record` without it, where it has one.
+std::string_view WithoutMarkLine(std::string_view record);
+
+// `text` with its first letter in capitals, to begin a sentence.
+std::string Capitalized(std::string text);
 
 // Makes renames in a folder survive a power cut; a folder that cannot be
 // synced is no reason to fail.

@@ -14,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/save/SaveJournal.h"
 #include "platform/save/SaveMarkers.h"
+#include "platform/save/SaveRecord.h"
 
 namespace platform {
 
@@ -63,14 +64,6 @@ FileProblem NotKept(const std::string& path, const struct stat& st, const struct
                                  : "group (" + traces::GroupName(st.st_gid) + ", which is not one of " + user + "'s)";
     return {FileProblem::Kind::SaveElsewhere, path,
             "A new file here cannot be given this file's " + what + ", and it is not saved over; nothing was changed"};
-}
-
-// Under sudo the steps of a save are taken with the ids and groups of the
-// user who ran it, once his key is at hand: read (or made his) as the
-// superuser, who reaches his state folder wherever the path to it lies.
-AsTheUser TakeTheUsersIds() {
-    if (ActingFor().underSudo) traces::ReadyKey();
-    return AsTheUser();
 }
 
 // Why a save under sudo does not go on: his ids could not be taken, or the
@@ -176,7 +169,7 @@ bool StagedFiles::Hold(const std::vector<std::string>& named) {
 
 bool StagedFiles::Hold(const std::vector<std::string>& named, const std::vector<Place>& targets,
                        std::span<const FileAtName> opened) {
-    const AsTheUser ids = TakeTheUsersIds();
+    const AsTheUser ids;
     for (std::size_t i = 0; i < named.size(); ++i)
         if (auto notHis = NotHisToChange(targets[i], named[i], ids)) return Fail(std::move(*notHis));
     auto problem = RecoverSavesOf(targets, locks_, folders_, LockDeadline());
@@ -237,7 +230,7 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
         return std::find_if(reserved_.begin(), reserved_.end(), [&](const Reserved& r) { return r.named == path; });
     };
     if (reserved() == reserved_.end() && !Hold({path})) return false;
-    const AsTheUser ids = TakeTheUsersIds();
+    const AsTheUser ids;
     if (ids.Failed()) return Fail(*NotHisToChange(reserved()->place, path, ids));
     const Place target = reserved()->place;
     Entry e;
@@ -293,11 +286,13 @@ bool StagedFiles::Abort(std::optional<FileProblem> problem) {
     if (problem) problem_ = std::move(problem);
     if (journal_) {
         // The same roll-back a recovery runs: what it cannot do now, the
-        // journal keeps for the next one.
-        traces::RollBack(JournalEntries(), *journal_, traces::ItsSave(JournalEntries()));
+        // record keeps for the next one.
+        if (traces::RollBack(JournalEntries(), *journal_, traces::ItsSave(JournalEntries()))) record_.Leave();
+        else record_.End();
     } else {
         for (const Entry& e : staged_) Files().UnlinkAt(e.Temp().At(), e.Temp().name);
         RemoveMarkersHeld();
+        record_.End();
     }
     Release();
     return false;
@@ -320,9 +315,7 @@ bool StagedFiles::PlaceMarkers(const Place& journal) {
             return Fail(std::move(*p));
         markers_.push_back(std::move(m));
     }
-    std::map<std::string, Folder> folders;
-    for (const HeldMarker& m : markers_) folders.emplace(m.place.folder->path(), m.place.folder);
-    for (const auto& [path, folder] : folders) traces::SyncFolder(folder);
+    // Made to last with the journal, before any file of the set changes.
     return true;
 }
 
@@ -383,10 +376,8 @@ void StagedFiles::KeepWritten() {
     }
 }
 
-bool StagedFiles::WriteJournal(const Place& journal) {
+bool StagedFiles::WriteJournal(const Place& journal, std::span<const uint8_t> bytes) {
     FileSystem& fs = Files();
-    const std::vector<uint8_t> bytes =
-        traces::EncodeJournal(JournalEntries(), journal.folder->path(), traces::ThisWriter());
     // Whoever may read a file of the set may read the journal, which says
     // whether the set stands whole, whatever the umask: it takes the read
     // permissions of every file, and the group of the first.
@@ -405,13 +396,15 @@ bool StagedFiles::WriteJournal(const Place& journal) {
         return false;
     }
     journal_ = journal;
-    traces::SyncFolder(journal.folder);
     return true;
 }
 
 bool StagedFiles::Commit() {
     problem_.reset();
-    const AsTheUser ids = TakeTheUsersIds();
+    // The walk to the user's state folder is the superuser's under sudo,
+    // what the save makes there his.
+    const auto state = staged_.size() > 1 ? traces::ReachState(true) : std::variant<Folder, FileProblem>(FileProblem{});
+    const AsTheUser ids;
     if (ids.Failed() && !staged_.empty()) return Abort(NotHisToChange(staged_.front().Target(), named_, ids));
     written_.clear();
     if (staged_.empty()) return true;
@@ -419,6 +412,7 @@ bool StagedFiles::Commit() {
     FileSystem& fs = Files();
     // Named now, so the markers can name it before it exists: a marker
     // whose journal never came left nothing to undo.
+    id_ = traces::NewSaveId();
     const Place journal = traces::NewName(staged_.front().folder, traces::Kind::Journal);
     if (!PlaceMarkers(journal)) return Abort(std::nullopt);
     // The journal names only what was checked: every file is still the one
@@ -429,7 +423,17 @@ bool StagedFiles::Commit() {
         folders.emplace(e.folder->path(), e.folder);
         e.backup = traces::NewName(e.folder, traces::Kind::Backup).Path();
     }
-    if (!WriteJournal(journal)) return Abort(std::nullopt);
+    // What may finish the save, should it be cut short from here on, is its
+    // record in the user's own state folder, not what stands beside the set:
+    // it holds the journal before the journal stands there.
+    const std::vector<uint8_t> bytes =
+        traces::EncodeJournal(JournalEntries(), journal.folder->path(), traces::ThisWriter(), id_);
+    record_.Begin(state, {id_, journal.folder->path(), traces::IdentityOf(journal.folder), journal.name, bytes, false});
+    if (!WriteJournal(journal, bytes)) return Abort(std::nullopt);
+    const auto sync = [&] {
+        for (const auto& [path, folder] : folders) traces::SyncFolder(folder);
+    };
+    sync();
 
     // Every old file gets a second name (or a copy) before any new one goes
     // in, so each name of the set always holds a whole file.
@@ -439,7 +443,7 @@ bool StagedFiles::Commit() {
                 return Abort(traces::Exists(e.Backup()) ? TraceInTheWay(e.Backup(), "the old file", e.path, EEXIST)
                                                         : std::move(*p));
         }
-    for (const auto& [path, folder] : folders) traces::SyncFolder(folder);
+    sync();
 
     for (Entry& e : staged_) {
         const Place temp = e.Temp(), target = e.Target();
@@ -448,23 +452,23 @@ bool StagedFiles::Commit() {
             return Abort(ChangedSinceStaged(e).value_or(ProblemOf(e.path, error)));
         }
     }
+    sync();
 
-    // The commit point: from here on an interrupted save is finished, not undone.
-    const Place committed = traces::Renamed(*journal_, traces::Kind::Committed);
-    if (fs.RenameAt(journal_->At(), journal_->name, committed.At(), committed.name) != 0)
-        return Abort(TraceInTheWay(committed, "its record", named_, errno));
-    journal_ = committed;
-    for (const auto& [path, folder] : folders) traces::SyncFolder(folder);
+    // The commit point: from here on an interrupted save is finished, not
+    // undone.
+    if (!record_.Commit()) return Abort(ProblemOf(named_, EIO));
 
-    // What cannot be removed now stays in the committed journal, for a
-    // later save or load to remove.
-    traces::RollForward(JournalEntries(), *journal_, traces::ItsSave(JournalEntries()));
+    // What cannot be removed now stays, with the record, for a later save or
+    // load to remove.
+    if (traces::RollForward(JournalEntries(), *journal_, traces::ItsSave(JournalEntries()))) record_.Leave();
+    else record_.End();
     KeepWritten();
     Release();
     return true;
 }
 
 void StagedFiles::Release() {
+    record_.Leave();
     for (Entry& e : staged_) CloseLock(e.tempLock);
     for (HeldMarker& m : markers_) CloseLock(m.lock);
     markers_.clear();

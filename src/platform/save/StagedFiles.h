@@ -15,11 +15,13 @@
 // and syncs it. Commit then puts a marker beside each file
 // (platform/save/SaveMarkers.h), waiting while another save's stands there,
 // records the set in a journal beside the first file (with fingerprints of
-// each old and new file, and which file each old one is), keeps each old
-// file under a backup name (a hard link, or a copy where the file system has
-// none), renames each new one over its old one, marks the journal committed,
-// and only then deletes the backups, the journal and last the markers. A
-// failure before that mark puts the old files back the way a recovery would.
+// each old and new file, and which file each old one is) and the save in
+// the user's own state folder (platform/save/SaveRecord.h: the journal
+// itself, under a one-time id), keeps each old file under a backup name (a
+// hard link, or a copy where the file system has none), renames each new
+// one over its old one, records the commit there, and only then deletes the
+// backups, the journal, the markers and last the record. A failure before
+// the commit puts the old files back the way a recovery would.
 // Whether every file may be replaced is known before anything is written,
 // and before the journal is written each file is checked to be the one that
 // was (no file appeared, went, changed hands or was written meanwhile).
@@ -40,8 +42,7 @@
 // folders reached is taken with his ids and groups (platform/ActingUser.h,
 // AsTheUser), so the system judges it and makes what it makes his, as his
 // own run would. The traces of
-// a save are his too, and carry his program's mark (platform/save/
-// SaveMark.h). The saving process also holds a lock on its journal, markers
+// a save are his too. The saving process also holds a lock on its journal, markers
 // and temporary files for as long as the save runs. A folder that cannot be
 // held (one the user may write but not list) is still saved into: its
 // markers keep the save apart from others and tell it of a save of its
@@ -61,6 +62,7 @@
 #include "platform/save/Ownership.h"
 #include "platform/SafeFile.h"
 #include "platform/save/SaveJournal.h"
+#include "platform/save/SaveRecord.h"
 #include "platform/save/SaveRecovery.h"
 #include "platform/save/SaveTraces.h"
 
@@ -149,7 +151,7 @@ private:
     // Whether every file still is the one staged over, and what it holds.
     bool StillAsStaged();
     bool PlaceMarkers(const Place& journal);
-    bool WriteJournal(const Place& journal);
+    bool WriteJournal(const Place& journal, std::span<const uint8_t> bytes);
     void RemoveMarkersHeld();
     // What stands at each reserved name once the set is committed.
     void KeepWritten();
@@ -170,6 +172,8 @@ private:
     std::vector<HeldMarker> markers_;
     std::optional<Place> journal_;
     int journalLock_ = -1;
+    std::string id_;                 // the save's, once it commits a set
+    traces::RecordedSave record_;
     std::string named_;  // the first file named, for messages about the whole set
     Folders folders_;
     FolderLocks locks_;

@@ -1,7 +1,7 @@
 #pragma once
-// For tests of the mark a save puts on its traces: the state folder its key
-// is kept in (ScopedStateHome), and a load that also tells what it left
-// alone beside the set.
+// For tests of what may finish a save: the state folder its record is kept
+// in (ScopedStateHome), and a load that also tells what it left alone
+// beside the set.
 #include <string>
 #include <variant>
 #include <vector>
