@@ -1759,9 +1759,13 @@ TEST(PlantedMarker, WhatStandsInAMarkersWayIsNamedAtOnce) {
     const ScopedStateHome state;
     const std::string marker = MarkerName("cfg.dat");
     const std::string at = "set/" + marker;
+    // The user is told to move what is his own; another user's file may be
+    // his to move alone, and the set is saved elsewhere.
     const auto inTheWay = [&](const std::string& what, const std::string& more = "") {
-        return "refused: <set>/" + marker + ": " + what + " stands where the save marker of cfg.dat goes" + more +
-               "; nothing was changed: move it elsewhere, then save again";
+        const bool others = what.find("'s") != std::string::npos;
+        return (others ? "elsewhere: <set>/" : "refused: <set>/") + marker + ": " + what +
+               " stands where the save marker of cfg.dat goes" + more + "; nothing was changed" +
+               (others ? "" : ": move it elsewhere, then save again");
     };
     const std::string hisJournal = ".kq-1-1.jok";
     const Plant foreignJournal{

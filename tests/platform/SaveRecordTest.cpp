@@ -242,6 +242,30 @@ TEST(SaveRecord, UnderSudoALoadRemovesOnlyWhatTheUserCould_NeedsRoot) {
         EXPECT_EQ(set.Load(), set.Loaded('o'));
     }
     EXPECT_TRUE(fs::exists(stray)) << "his own run could not have removed it";
+    // Nor does it write in such a folder as the superuser to tell whose a
+    // trace beside a set is: asking the folder whether it keeps owners is
+    // his step too.
+    const SetOfFiles copy{dir.file("copy")};
+    fs::create_directory(copy.folder);
+    {
+        const ScopedStateHome theirs;
+        ASSERT_TRUE(SaveDyingBeforeItsRenames(copy));
+    }
+    for (const auto& [name, bytes] : Contents(copy.folder))
+        ASSERT_EQ(::chown((copy.folder + "/" + name).c_str(), 4321, 4321), 0);
+    ASSERT_EQ(::chmod(copy.folder.c_str(), 0755), 0);
+    {
+        const ScopedSudo sudo(kNobody, kNoGroup);
+        FaultyFileSystem watching;
+        std::vector<std::string> asTheSuperuser;
+        watching.beforeStep = [&](int) {
+            if (::geteuid() == 0 && !watching.log.back().ends_with(": close")) asTheSuperuser.push_back(watching.log.back());
+        };
+        const std::string loaded = LoadSaying(copy);
+        EXPECT_EQ(loaded.substr(0, copy.Loaded('o').size()), copy.Loaded('o'));
+        EXPECT_NE(loaded.find("user 4321's file"), std::string::npos) << loaded;
+        EXPECT_EQ(asTheSuperuser, std::vector<std::string>{});
+    }
     // Where he may write the folder, it goes.
     ASSERT_EQ(::chown(set.folder.c_str(), kNobody, kNoGroup), 0);
     {
@@ -394,6 +418,250 @@ TEST(SaveRecord, AnEarlierVersionsSaveCutShortKeepsNoSetFromHim) {
     EXPECT_GT(refused, 0) << "some states leave the set mixed";
 }
 
+// The journals and markers in the folder `from` moved to `to`, as whoever
+// may rename names in a shared folder may move them aside and back.
+void MoveTraces(const std::string& from, const std::string& to) {
+    for (const auto& [name, bytes] : Contents(from)) {
+        const auto kind = platform::traces::KindOf(name);
+        if (kind == platform::traces::Kind::Journal || kind == platform::traces::Kind::Marker)
+            fs::rename(from + "/" + name, to + "/" + name);
+    }
+}
+
+// A record outlives its save where its traces went another way: his state
+// folder put back from a copy, another state folder of his used meanwhile
+// (his shell names one, sudo clears it), another folder put at the set's
+// path. Its save left nothing beside the set then, and a set that merely
+// holds what it wrote is never undone: the record is over, and goes.
+TEST(SaveRecord, ARecordWhoseSaveLeftNothingBesideTheSetUndoesNothing) {
+    TempDir dir;
+    const SetOfFiles set{dir.file("set")};
+    const std::string state = dir.file("state"), other = dir.file("other");
+    const auto copyState = [&] {
+        fs::remove_all(dir.file("kept"));
+        fs::copy(state + "/kq314", dir.file("kept"), fs::copy_options::recursive);
+    };
+    const auto putStateBack = [&] {
+        fs::remove_all(state + "/kq314");
+        fs::copy(dir.file("kept"), state + "/kq314", fs::copy_options::recursive);
+        ::chmod((state + "/kq314").c_str(), 0700);
+    };
+    struct Case {
+        const char* what;
+        bool newSet;                       // a Save As of files that did not stand
+        std::function<void()> meanwhile;   // after the save was cut short and its record kept
+    };
+    const Case cases[] = {
+        {"a new set's save, his state folder put back from a copy", true,
+         [&] {
+             EXPECT_EQ(set.Save('n'), "");  // finishes it, and saves again
+             putStateBack();
+         }},
+        {"a save over a set, his state folder put back from a copy", false,
+         [&] {
+             EXPECT_EQ(set.Save('n'), "");
+             putStateBack();
+         }},
+        {"a new set's save, another state folder of his used meanwhile", true,
+         [&] {
+             ::setenv("XDG_STATE_HOME", other.c_str(), 1);
+             EXPECT_EQ(MakeWhole(set), std::nullopt);
+             EXPECT_EQ(set.Save('n'), "");
+             ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+         }},
+        {"another folder at the set's path, holding copies of what the save wrote", true,
+         [&] {
+             fs::rename(set.folder, dir.file("was"));
+             fs::create_directory(set.folder);
+             for (const std::string& name : set.names)
+                 fs::copy_file(dir.file("was/" + name), set.folder + "/" + name);
+             for (const std::string& name : set.names) fs::remove(dir.file("was/" + name));
+             fs::remove_all(dir.file("was"));
+             EXPECT_EQ(set.Save('n'), "");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedStateHome home(std::optional<std::string>{state});
+        fs::remove_all(set.folder);
+        fs::create_directory(set.folder);
+        set.Reset('o');
+        if (c.newSet)
+            for (const std::string& path : set.Paths()) fs::remove(path);
+        const int last = RenameStep(set, "-> " + set.folder + "/a.dat");
+        ASSERT_GT(last, 0);
+        set.Reset('o');
+        if (c.newSet)
+            for (const std::string& path : set.Paths()) fs::remove(path);
+        ASSERT_TRUE(SaveDyingAfter(set, last));
+        copyState();
+        c.meanwhile();
+        EXPECT_EQ(LoadSaying(set), set.Loaded('n'));
+        EXPECT_EQ(set.Save('b'), "");
+        EXPECT_EQ(set.Load(), set.Loaded('b'));
+        EXPECT_EQ(Contents(state + "/kq314"), FolderContents{}) << "the record is over";
+    }
+}
+
+// A trace that no file of the set matches (the user's own journal and
+// markers that another user kept aside while his save ran and put back
+// after a later save; an earliest version's journal that says nothing of
+// what its files held) tells nothing of the set: the load reads it as it
+// stands, saying so in one line, and the user's next save clears his own;
+// another user's is never removed, and refuses his save while it stands.
+// The set's files are looked at for it once a load, as is the journal.
+TEST(SaveRecord, ATraceNoFileOfTheSetMatchesKeepsNoSetFromHim) {
+    TempDir dir;
+    fs::create_directory(dir.file("aside"));
+    const SetOfFiles set = SetIn(dir);
+    const ScopedStateHome home;
+    const int journalWritten = RenameStep(set, ".jnl");
+    ASSERT_GT(journalWritten, 0);
+    const auto keptAside = [&] {
+        set.Reset('o');
+        FaultyFileSystem seam;
+        seam.beforeStep = [&](int step) {
+            if (step == journalWritten + 1) MoveTraces(set.folder, dir.file("aside"));
+        };
+        EXPECT_EQ(set.Save('n'), "");
+        EXPECT_EQ(set.Save('b'), "");
+        MoveTraces(dir.file("aside"), set.folder);
+    };
+    // An earliest version's journal, and markers that lead to it.
+    const auto earliest = [&] {
+        set.Reset('b');
+        std::string journal = "KQSAVE 2\n";
+        for (const std::string& name : set.names)
+            journal += "E1 " + std::to_string(name.size()) + ":" + name + " 11:.kq-7-1.tmp 11:.kq-7-2.bak\n";
+        set.TempDirWrite(".kq-7-9.jnl", journal + "END\n");
+        for (const std::string& name : set.names)
+            set.TempDirWrite(platform::traces::NameOf(platform::traces::MarkerOf(set.folder + "/" + name)),
+                             "KQMARK 1\n 11:.kq-7-9.jnl " + std::to_string(name.size()) + ":" + name + "\n");
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+        bool another = false;
+    };
+    const Case cases[] = {
+        {"his own journal, put back after a later save", keptAside},
+        {"another user's, put back after a later save", keptAside, true},
+        {"an earliest version's, which says nothing of what its files held", earliest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.leave();
+        const std::string journal = JournalIn(set.folder);
+        ASSERT_FALSE(journal.empty());
+        FaultyFileSystem seam;
+        if (c.another) seam.ForeignOwner(".jnl"), seam.ForeignOwner(".mrk");
+        const std::string loaded = LoadSaying(set);
+        EXPECT_EQ(loaded.substr(0, set.Loaded('b').size()), set.Loaded('b'));
+        EXPECT_NE(loaded.find(": The set was read as it stands."), std::string::npos) << loaded;
+        EXPECT_EQ(loaded.find("was cut short"), std::string::npos) << loaded;
+        EXPECT_EQ(seam.ReadsOf(journal), 1);
+        for (const std::string& path : set.Paths()) EXPECT_LE(seam.ReadsOf(path), 1) << path;
+        if (c.another) {
+            const FolderContents before = Contents(set.folder);
+            const std::string saved = set.Save('c');
+            EXPECT_NE(saved.find(journal + " of a save of a.fre, a.ted, a.dat"), std::string::npos) << saved;
+            EXPECT_NE(saved.find("is " + platform::traces::UserName(::geteuid() + 1) + "'s file, which this program "
+                                 "neither carries out nor removes"),
+                      std::string::npos)
+                << saved;
+            EXPECT_EQ(Contents(set.folder), before);
+            continue;
+        }
+        seam.Heal();
+        EXPECT_EQ(set.Save('c'), "");
+        EXPECT_EQ(set.Load(), set.Loaded('c'));
+        EXPECT_TRUE(NoTemporaryFiles(set.folder));
+    }
+}
+
+// Made whole at his word, a set saved anew keeps the new files its save put
+// in, where all of them stand: only where there are old files to put back
+// does it go back, and what would then go that the save made is named.
+TEST(SaveRecord, MadeWholeASetSavedAnewKeepsItsNewFilesAndWhatGoesIsNamed) {
+    TempDir dir;
+    const SetOfFiles set = SetIn(dir);
+    const ScopedStateHome home;
+    struct Case {
+        const char* what;
+        std::vector<std::string> new_;  // files that did not stand before the save
+        const char* cutAfter;          // the file whose going in the save was cut short after
+        std::string says;              // how the question says the set will stand
+        char becomes;                  // what it then holds, where it holds one version
+    };
+    const Case cases[] = {
+        {"a new set", {"a.fre", "a.ted", "a.dat"}, "a.fre", "as that save left it", 'n'},
+        {"a set with one file new to it", {"a.ted"}, "a.ted",
+         "as it was before that save, without a.ted, which that save made", 'o'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto prepare = [&] {
+            set.Reset('o');
+            for (const std::string& name : c.new_) fs::remove(set.folder + "/" + name);
+        };
+        prepare();
+        int step = 0;
+        {
+            FaultyFileSystem counting;
+            ASSERT_EQ(set.Save('n'), "");
+            for (const std::string& line : counting.log)
+                if (line.find(": rename ") != std::string::npos && line.ends_with("-> " + set.folder + "/" + c.cutAfter))
+                    step = std::stoi(line);
+        }
+        prepare();
+        ASSERT_TRUE(SaveDyingAfter(set, step));
+        SetOfFiles::ForgetSaves();
+        const auto loaded = LoadOrWhy(set);
+        ASSERT_EQ(loaded.index(), 1u);
+        const platform::FileProblem& refused = std::get<platform::FileProblem>(loaded);
+        EXPECT_EQ(refused.kind, platform::FileProblem::Kind::CutShort);
+        EXPECT_TRUE(refused.reason.ends_with("Made whole again, the set stands " + c.says)) << refused.reason;
+        EXPECT_FALSE(MakeWhole(set));
+        FolderContents expected = set.Version(c.becomes);
+        if (c.becomes == 'o')
+            for (const std::string& name : c.new_) expected.erase(name);
+        EXPECT_EQ(Contents(set.folder), expected);
+    }
+}
+
+// A record that was no whole one when a load of another set listed it (a
+// save of the user's other copy of the program was making it) and was
+// written whole since, is not taken for a dead save's that changed nothing:
+// it stays, and finishes its own save.
+TEST(SaveRecord, ARecordWrittenWholeSinceItWasFoundEmptyStays) {
+    TempDir dir;
+    const SetOfFiles set = SetIn(dir);
+    fs::create_directory(dir.file("other"));
+    const SetOfFiles other{dir.file("other"), {"b.fre", "b.ted", "b.dat"}};
+    const ScopedStateHome home;
+    ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+    const std::string folder = home.path() + "/kq314";
+    ASSERT_EQ(Contents(folder).size(), 1u);
+    const auto [name, whole] = *Contents(folder).begin();
+    fs::resize_file(folder + "/" + name, 0);
+    // The load of the other set looks at the record as it lists the user's
+    // records, twice (before and while it clears what was left); then the
+    // record is whole.
+    int opens = 0;
+    {
+        FaultyFileSystem seam;
+        seam.beforeOpen = [&](const std::string& path) {
+            if (path == folder + "/" + name && ++opens >= 3) std::ofstream(path, std::ios::binary) << whole;
+        };
+        for (const auto& [file, bytes] : other.Version('o')) other.TempDirWrite(file, bytes);
+        EXPECT_EQ(other.Load(), other.Loaded('o'));
+    }
+    EXPECT_GE(opens, 3);
+    EXPECT_EQ(Read(folder + "/" + name), whole);
+    EXPECT_EQ(set.Load(), set.Loaded('o'));
+    EXPECT_EQ(Contents(folder), FolderContents{});
+}
+
 // On a stick that keeps no owners nothing tells whose a trace is, so what
 // is said of one names no owner, whoever the stick shows as its files'.
 TEST(SaveRecord, OnAStickThatKeepsNoOwnersATraceNamesNoOwner) {
@@ -485,8 +753,7 @@ TEST(SaveRecord, AMarkerASaveLeftEmptyOrHalfWrittenIsReplacedByTheNext) {
         const FolderContents left = Contents(set.folder);
         if (c.another) {
             EXPECT_EQ(set.Save('b'), marker + ": A file of " + platform::traces::UserName(::geteuid() + 1) +
-                                         "'s stands where the save marker of a.fre goes; nothing was changed: move "
-                                         "it elsewhere, then save again");
+                                         "'s stands where the save marker of a.fre goes; nothing was changed");
             EXPECT_EQ(Contents(set.folder), left);
             continue;
         }

@@ -503,6 +503,13 @@ void JournalReads::Keep(const JournalFile& journal) {
     if (!Find(journal.st, journal.place)) read_.push_back(journal);
 }
 
+const Standing* JournalReads::Said(const std::string& key) const {
+    const auto known = std::find_if(said_.begin(), said_.end(), [&](const auto& said) { return said.first == key; });
+    return known == said_.end() ? nullptr : &known->second;
+}
+
+void JournalReads::KeepSaid(const std::string& key, const Standing& standing) { said_.emplace_back(key, standing); }
+
 std::optional<JournalFile> ReadJournalFile(const Place& place, JournalReads* reads) {
     TraceFile file = OpenTrace(place);
     if (!file.odd.empty() || (file.fd < 0 && file.error == ENOENT)) return std::nullopt;
@@ -574,17 +581,22 @@ Standing StandingOf(const std::vector<JournalEntry>& entries, std::span<const st
         if (e.folder && std::find(files.begin(), files.end(), e.target) != files.end()) named.push_back(&e);
     const std::vector<AtName> looks = LookAtAll(named);
     // "a.fre holds its new contents; a.ted and a.dat hold their old contents".
-    enum Told { New, Old, Lost, None, Neither, Unread, Kinds };
+    enum Told { New, Old, Lost, None, Neither, Unsaid, Unread, Kinds };
     std::array<std::vector<std::string>, Kinds> told;
+    bool matches = false, hadOld = false;
     for (std::size_t i = 0; i < named.size(); ++i) {
         const JournalEntry& e = *named[i];
         const Holding holds = looks[i].holds;
         standing.before = standing.before && holds == (e.hadOld ? Holding::Old : Holding::Nothing);
         standing.after = standing.after && holds == Holding::Fresh;
+        matches = matches || holds == Holding::Old || holds == Holding::Fresh ||
+                  (holds == Holding::Unknown && e.fresh);
+        hadOld = hadOld || e.hadOld;
         told[holds == Holding::Fresh     ? New
              : holds == Holding::Old     ? Old
              : holds == Holding::Nothing ? (e.hadOld ? Lost : None)
              : holds == Holding::Other   ? Neither
+             : !e.fresh                  ? Unsaid
                                          : Unread]
             .push_back(NameOf(e.target));
     }
@@ -593,18 +605,26 @@ Standing StandingOf(const std::vector<JournalEntry>& entries, std::span<const st
         if (names.empty()) continue;
         const bool one = names.size() == 1;
         const std::string holds = one ? "holds " : "hold ", its = one ? "its " : "their ", has = one ? "has " : "have ";
-        const std::string what = kind == New    ? holds + its + "new contents"
-                                 : kind == Old  ? holds + its + "old contents"
-                                 : kind == Lost ? has + "no file, where that save found one"
-                                 : kind == None ? has + "no file, as before that save"
+        const std::string what = kind == New       ? holds + its + "new contents"
+                                 : kind == Old     ? holds + its + "old contents"
+                                 : kind == Lost    ? has + "no file, where that save found one"
+                                 : kind == None    ? has + "no file, as before that save"
                                  : kind == Neither ? holds + "neither"
+                                 : kind == Unsaid  ? "the record does not say what that save found or left in"
                                                    : "cannot be read";
-        standing.told += (standing.told.empty() ? "" : "; ") + Joined(names) + " " + what;
+        standing.told += (standing.told.empty() ? "" : "; ") +
+                         (kind == Unsaid ? what + " " + Joined(names) : Joined(names) + " " + what);
     }
     if (named.empty()) standing.before = standing.after = false;
-    for (Way way : {Way::Back, Way::Forward}) {
+    standing.stale = !named.empty() && !matches && !standing.before;
+    // Back where there are old files to put back; a set saved anew is made
+    // whole as its save left it where it can be, rather than removed.
+    const std::array order = hadOld ? std::array{Way::Back, Way::Forward} : std::array{Way::Forward, Way::Back};
+    for (Way way : order) {
         auto plan = PlanOf(named, looks, way, CarriedOutBy::HisWord);
         if (auto* changes = std::get_if<std::vector<Change>>(&plan)) {
+            for (const Change& c : *changes)
+                if (c.from.fd < 0) standing.goes.push_back(NameOf(c.entry->target));
             Close(*changes);
             standing.back = way == Way::Back;
             standing.blocked.reset();
@@ -615,30 +635,66 @@ Standing StandingOf(const std::vector<JournalEntry>& entries, std::span<const st
     return standing;
 }
 
-FileProblem ReadBesideIt(const std::string& path, const std::string& set, const JournalFile& journal) {
+Standing StandingOf(const JournalFile& journal, std::span<const std::string> files, JournalReads& reads) {
+    const auto state = [](const struct stat& st) {
+        return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+               std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
+               std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec) + ";";
+    };
+    std::string key = journal.path + ";" + state(journal.st);
+    for (const JournalEntry& e : *journal.entries) {
+        struct stat st {};
+        if (e.folder && Files().StatusAt(e.Target().At(), e.Target().name, st) == 0) key += state(st);
+        else key += "-;";
+    }
+    for (const std::string& file : files) key += file + ";";
+    if (const Standing* said = reads.Said(key)) return *said;
+    const Standing standing = StandingOf(*journal.entries, files);
+    reads.KeepSaid(key, standing);
+    return standing;
+}
+
+std::string MadeWhole(const Standing& standing) {
+    if (!standing.back) return "as that save left it";
+    if (standing.goes.empty()) return "as it was before that save";
+    return "as it was before that save, without " + Joined(standing.goes) + ", which that save made";
+}
+
+FileProblem ReadBesideIt(const std::string& path, const std::string& set, const JournalFile& journal,
+                         const Standing& standing) {
+    const std::string record = NameOf(journal.path) + " (" + WhoseFile(journal.st, journal.place.folder) + ")";
+    const std::string vouches = "nothing of " + UserName(ActingFor().user) + "'s vouches for it";
+    // A record that no file matches tells of a save the set has outlived:
+    // whether it was cut short, nothing here says.
+    if (!standing.before && !standing.after)
+        return {FileProblem::Kind::Failed, path,
+                "The set was read as it stands. The record " + record + " of a save of " + set + WhenAndWho(journal) +
+                    " is left as it was: no file of the set holds what that save found or left, and " + vouches};
     return {FileProblem::Kind::Failed, path,
             "The set stands whole and was read. A save of " + set + " was cut short" + WhenAndWho(journal) +
-                ", and its record " + NameOf(journal.path) + " (" + WhoseFile(journal.st, journal.place.folder) +
-                ") is left as it was: nothing of " + UserName(ActingFor().user) + "'s vouches for it"};
+                ", and its record " + record + " is left as it was: " + vouches};
 }
 
 FileProblem NotVouched(const std::string& path, const std::string& set, const JournalFile& journal,
                        const Standing& standing, bool saving) {
     const std::string user = UserName(ActingFor().user);
     const bool his = UsersOwn(journal.st, journal.place.folder);
-    std::string text = "A save of " + set + " was cut short" + WhenAndWho(journal) + ", and its record " +
-                       NameOf(journal.path) + " is " + WhoseFile(journal.st, journal.place.folder) +
-                       (his ? ", which nothing of " + user + "'s vouches for"
-                            : ", which this program neither carries out nor removes") +
-                       ": " + (standing.told.empty() ? "" : standing.told + "; ") + "nothing was changed";
+    const std::string whose = WhoseFile(journal.st, journal.place.folder) +
+                              (his ? ", which nothing of " + user + "'s vouches for"
+                                   : ", which this program neither carries out nor removes");
+    std::string text = standing.stale ? "The record " + NameOf(journal.path) + " of a save of " + set +
+                                            WhenAndWho(journal) + " stands beside the set, and is " + whose +
+                                            ": no file of the set holds what that save found or left; "
+                                      : "A save of " + set + " was cut short" + WhenAndWho(journal) +
+                                            ", and its record " + NameOf(journal.path) + " is " + whose + ": " +
+                                            (standing.told.empty() ? "" : standing.told + "; ");
+    text += "nothing was changed";
     if (!his) return {saving ? FileProblem::Kind::SaveElsewhere : FileProblem::Kind::Failed, path, text};
     if (standing.blocked)
         return {FileProblem::Kind::Failed, path,
                 text + ". It cannot be made whole again: " + NameOf(standing.blocked->path) + " stands in the way (" +
                     standing.blocked->reason + ")"};
-    return {FileProblem::Kind::CutShort, path,
-            text + ". Made whole again, the set stands " +
-                (standing.back ? "as it was before that save" : "as that save left it")};
+    return {FileProblem::Kind::CutShort, path, text + ". Made whole again, the set stands " + MadeWhole(standing)};
 }
 
 FileProblem MayBeUnderWay(const std::string& path, const std::string& set, const std::optional<Writer>& by) {
@@ -685,6 +741,25 @@ std::optional<FileProblem> Carry(const std::vector<JournalEntry>& entries, const
 }
 
 }  // namespace
+
+bool ItsTracesStand(const std::vector<JournalEntry>& entries, const Place& journal, const Carrier& carrier) {
+    for (Kind kind : {Kind::Journal, Kind::Committed}) {
+        const Place name = Renamed(journal, kind);
+        TraceFile found = OpenTrace(name);
+        const bool its = found.fd >= 0 && HoldsJust(found, name, carrier.journal, carrier.reads);
+        found.Close();
+        if (its) return true;
+    }
+    return std::any_of(entries.begin(), entries.end(), [](const JournalEntry& e) {
+        if (!e.folder) return true;
+        std::string why;
+        TraceFile temp = NewContents(e, why), backup = e.hadOld ? OldContents(e, why) : TraceFile{};
+        const bool stands = temp.fd >= 0 || backup.fd >= 0;
+        temp.Close();
+        backup.Close();
+        return stands;
+    });
+}
 
 std::optional<FileProblem> RollBack(const std::vector<JournalEntry>& entries, const Place& journal,
                                     const Carrier& carrier) {

@@ -90,6 +90,21 @@ struct JournalFile {
     bool Names(const std::string& target) const;
 };
 
+// What a journal nothing vouches for says of the set, among `files`: which
+// of them hold what its save found, which what it left, and what making
+// the set whole again at the user's word would do.
+struct Standing {
+    bool before = true, after = true;  // whole as the save found it, or as it left it
+    // No file holds what it found or left (or it does not say what they
+    // held): the set was saved anew since, or is another, and the trace says
+    // nothing of it.
+    bool stale = false;
+    std::string told;                  // "a.fre holds its new contents; a.dat holds its old contents"
+    std::optional<FileProblem> blocked;  // why it cannot be made whole; said of the file in the way
+    bool back = false;                   // made whole, it stands as before the save, else as the save left it
+    std::vector<std::string> goes;       // made whole, these files the save made go
+    bool Whole() const { return before || after || stale; }
+};
 // The journals one load or save has read, by the file each was read from
 // and the folder it was read in, so that a journal several markers lead to,
 // or one looked at again after a wait, is read once. A journal is never
@@ -99,9 +114,15 @@ class JournalReads {
 public:
     const JournalFile* Find(const struct stat& st, const Place& at) const;
     void Keep(const JournalFile& journal);
+    // What a journal read said of a set, by the journal and the state of
+    // each file it names (which file, its length and times of change): each
+    // look at it reads the set's files, which a load reads once.
+    const Standing* Said(const std::string& key) const;
+    void KeepSaid(const std::string& key, const Standing& standing);
 
 private:
     std::vector<JournalFile> read_;
+    std::vector<std::pair<std::string, Standing>> said_;
 };
 
 // The journal at `place`; nothing when no regular file stands there (a
@@ -122,17 +143,12 @@ std::string SetNames(std::span<const std::string> files);
 FileProblem Unfinished(const std::string& path, const std::string& journal, const std::string& set,
                        const std::string& why);
 
-// What a journal nothing vouches for says of the set, among `files`: which
-// of them hold what its save found, which what it left, and what making
-// the set whole again at the user's word would do.
-struct Standing {
-    bool before = true, after = true;  // whole as the save found it, or as it left it
-    std::string told;                  // "a.fre holds its new contents, a.dat its old contents"
-    std::optional<FileProblem> blocked;  // why it cannot be made whole; said of the file in the way
-    bool back = false;                   // made whole, it stands as before the save, else as the save left it
-    bool Whole() const { return before || after; }
-};
 Standing StandingOf(const std::vector<JournalEntry>& entries, std::span<const std::string> files);
+// The same of a journal read, looked at once while the set stands as it did.
+Standing StandingOf(const JournalFile& journal, std::span<const std::string> files, JournalReads& reads);
+// "as it was before that save, without a.ted, which that save made": how the
+// set stands once made whole.
+std::string MadeWhole(const Standing& standing);
 
 // Whether every file of `files` that a journal names holds what a roll-back
 // would leave there (a file that holds neither contents stays, as a later
@@ -141,8 +157,10 @@ Standing StandingOf(const std::vector<JournalEntry>& entries, std::span<const st
 bool Whole(const std::vector<JournalEntry>& entries, std::span<const std::string> files);
 
 // The one line a load says where it read a set such a journal names, since
-// the set stands whole either way.
-FileProblem ReadBesideIt(const std::string& path, const std::string& set, const JournalFile& journal);
+// the set stands whole either way (or as `standing` tells, the journal says
+// nothing of it).
+FileProblem ReadBesideIt(const std::string& path, const std::string& set, const JournalFile& journal,
+                         const Standing& standing);
 // Why such a journal keeps the load or the save of `set` (said of `path`):
 // which save was cut short, when and by which program, as far as it says,
 // which files hold what, and that nothing was changed. Where the journal is
@@ -177,6 +195,12 @@ struct Carrier {
 };
 // The journal's own save.
 Carrier ItsSave(const std::vector<JournalEntry>& entries);
+
+// Whether anything the journal's save left stands beside its files: the
+// journal itself, holding what the carrier says it does (under either of
+// its names), or a temporary file holding the new contents or a backup
+// holding the old, the user's own.
+bool ItsTracesStand(const std::vector<JournalEntry>& entries, const Place& journal, const Carrier& carrier);
 
 // Puts every old file back and removes the new ones the save put in place,
 // then its temporary files, its backups, the journal, and last its markers:

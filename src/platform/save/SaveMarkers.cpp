@@ -67,9 +67,13 @@ std::optional<JournalFile> CountingJournal(const std::optional<MarkerRecord>& re
 // a pipe, another user's file) is the user's to move away: nothing of a
 // save is lost with it.
 FileProblem InTheWay(const Place& marker, const std::string& name, const std::string& why = "") {
-    return {FileProblem::Kind::Failed, marker.Path(),
-            WhatStandsAt(marker) + " stands where the save marker of " + name + " goes" + why +
-                "; nothing was changed: move it elsewhere, then save again"};
+    struct stat st {};
+    const bool his = Files().StatusAt(marker.At(), marker.name, st) == 0 && st.st_uid == ActingFor().user;
+    // Another user's file may be his to move alone (in a folder with the
+    // sticky bit): the set can still be saved elsewhere.
+    return {his ? FileProblem::Kind::Failed : FileProblem::Kind::SaveElsewhere, marker.Path(),
+            WhatStandsAt(marker) + " stands where the save marker of " + name + " goes" + why + "; nothing was changed" +
+                (his ? ": move it elsewhere, then save again" : "")};
 }
 
 // A save cut short whose journal stands (the user's own, which a save over
@@ -297,14 +301,14 @@ void RemoveMarker(const Place& target, const Place& journal) {
     found.Close();
 }
 
-bool RemoveIfStale(const Place& marker, Folders& folders) {
+bool RemoveIfStale(const Place& marker, Folders& folders, JournalReads* reads) {
     // Without locks a running save's marker cannot be told from a stale one.
     TraceFile found = LockIfAbandoned(marker);
     const bool his = found.fd >= 0 && UsersOwn(found.st, found.folder);
     const auto record = his ? ReadMarker(found, marker) : std::nullopt;
     // One that is no whole marker (its save died as it wrote it, on a file
     // system that gives it its name first) leads nowhere either.
-    const bool removed = his && !CountingJournal(record, marker, nullptr, folders, nullptr) &&
+    const bool removed = his && !CountingJournal(record, marker, nullptr, folders, reads) &&
                          Files().UnlinkAt(marker.At(), marker.name) == 0;
     found.Close();
     return removed;

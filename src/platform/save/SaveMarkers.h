@@ -82,7 +82,7 @@ void RemoveMarker(const Place& target, const Place& journal);
 // and it leads to no journal: a save that died before it wrote its journal
 // changed nothing, and one whose journal is gone is done. Whether it was
 // removed.
-bool RemoveIfStale(const Place& marker, Folders& folders);
+bool RemoveIfStale(const Place& marker, Folders& folders, JournalReads* reads = nullptr);
 
 // The journal `journal` names now, read (under its own name, else an
 // earlier version's committed one), or nothing when it is gone.

@@ -59,6 +59,10 @@ struct FoundJournal : traces::JournalFile {
         return std::any_of(files.begin(), files.end(), [&](const std::string& f) { return JournalFile::Names(f); });
     }
     bool His() const { return traces::UsersOwn(st, place.folder); }
+    // What it says of `files`, looked at once while they stand as they did.
+    traces::Standing StandingFor(std::span<const std::string> files, traces::JournalReads& reads) const {
+        return traces::StandingOf(*this, files, reads);
+    }
     bool IsJournal(const std::string& other) const {
         return traces::Renamed(path, Kind::Journal) == traces::Renamed(other, Kind::Journal);
     }
@@ -290,37 +294,12 @@ FileProblem Stays(const FoundSave& save, std::span<const std::string> files, Fil
     const traces::Standing standing = traces::StandingOf(save.entries, files);
     if (standing.blocked) return why;
     why.kind = FileProblem::Kind::CutShort;
-    why.reason += ": " + standing.told + "; made whole again, the set stands " +
-                  (standing.back ? "as it was before that save" : "as that save left it");
+    why.reason += ": " + standing.told + "; made whole again, the set stands " + traces::MadeWhole(standing);
     return why;
 }
 
 std::optional<FileProblem> PutWhole(const std::vector<JournalEntry>& entries, const Place& journal,
                                     std::span<const std::string> files, const traces::Carrier& carrier);
-
-// Whether nothing of the save `entries` records stands in its folders: no
-// name holds what it wrote, and none of its temporary files or backups (nor
-// its journal, holding `journal`) is there. Its record is then over: the
-// folder was cleared, or is another that reuses its name or number.
-bool NothingOfItStands(const std::vector<JournalEntry>& entries, const Place& journal,
-                       std::span<const uint8_t> bytes, traces::JournalReads& reads) {
-    for (const JournalEntry& e : entries) {
-        if (!e.folder) return false;
-        for (const Place& trace : {e.Temp(), e.Backup()})
-            if (traces::Exists(trace)) return false;
-        traces::TraceFile now = traces::OpenTrace(e.Target());
-        const bool fresh = now.fd >= 0 && e.fresh && traces::Holds(now.fd, now.st, *e.fresh);
-        now.Close();
-        if (fresh) return false;
-    }
-    for (Kind kind : {Kind::Journal, Kind::Committed}) {
-        const Place name = traces::Renamed(journal, kind);
-        const auto there = traces::Exists(name) ? traces::ReadJournalFile(name, &reads) : std::nullopt;
-        if (there && there->bytes.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), there->bytes.begin()))
-            return false;
-    }
-    return true;
-}
 
 // Carries out a save of the user's own cut short, as his record of it says,
 // once it holds every folder its journal touches (where it cannot, and the
@@ -342,7 +321,11 @@ std::optional<FileProblem> Finish(const FoundSave& save, std::span<const std::st
     if (lock.fd < 0) return problem;
     held = true;
     traces::Carrier carrier{traces::CarriedOutBy::Recovery, set, save.Record().bytes, &reads};
-    if (NothingOfItStands(save.entries, save.journal, carrier.journal, reads)) problem.reset();
+    // A record whose save left nothing here is over: a later save cleared
+    // its traces (his state restored from a copy, or another state folder
+    // of his used meanwhile), or this is another folder at its path or with
+    // its number. A set that merely holds what it wrote is never undone.
+    if (!traces::ItsTracesStand(save.entries, save.journal, carrier)) problem.reset();
     else if (save.Record().committed) problem = traces::RollForward(save.entries, save.journal, carrier);
     else problem = traces::RollBack(save.entries, save.journal, carrier);
     carrier.by = traces::CarriedOutBy::HisWord;
@@ -380,7 +363,7 @@ std::optional<FileProblem> AtHisWord(const FoundJournal& j, std::span<const std:
     if (lock.fd < 0) return problem;
     // Beside a set that stands whole either way, only its traces go.
     const traces::Carrier carrier{traces::CarriedOutBy::HisWord, set, j.bytes, &reads};
-    problem = traces::StandingOf(*j.entries, files).Whole() ? traces::RollForward(*j.entries, j.place, carrier)
+    problem = j.StandingFor(files, reads).Whole() ? traces::RollForward(*j.entries, j.place, carrier)
                                                             : PutWhole(*j.entries, j.place, files, carrier);
     lock.Close();
     return problem;
@@ -388,8 +371,8 @@ std::optional<FileProblem> AtHisWord(const FoundJournal& j, std::span<const std:
 
 // Removes a temporary file or marker nobody holds and nobody needs, where it
 // is the user's own; whether it did.
-bool RemoveStray(const Place& stray, Folders& folders) {
-    if (traces::KindOf(stray.name) == Kind::Marker) return traces::RemoveIfStale(stray, folders);
+bool RemoveStray(const Place& stray, Folders& folders, traces::JournalReads& reads) {
+    if (traces::KindOf(stray.name) == Kind::Marker) return traces::RemoveIfStale(stray, folders, &reads);
     // A temporary file that stays takes room and nothing else.
     traces::TraceFile lock = traces::LockIfAbandoned(stray);
     const bool removed = lock.fd >= 0 && traces::UsersOwn(lock.st, lock.folder) &&
@@ -400,7 +383,8 @@ bool RemoveStray(const Place& stray, Folders& folders) {
 
 // Why a journal nothing vouches for keeps `files` from a load or a save;
 // nothing where it does not.
-std::optional<FileProblem> KeptBy(const FoundJournal& j, std::span<const std::string> files, Purpose purpose) {
+std::optional<FileProblem> KeptBy(const FoundJournal& j, std::span<const std::string> files, Purpose purpose,
+                                  traces::JournalReads& reads) {
     // One that cannot be read may name any file, unless an earlier version
     // committed it, which left every file new.
     if (!j.entries) {
@@ -410,7 +394,7 @@ std::optional<FileProblem> KeptBy(const FoundJournal& j, std::span<const std::st
         return unreadable;
     }
     if (!j.Names(files)) return std::nullopt;
-    const traces::Standing standing = traces::StandingOf(*j.entries, files);
+    const traces::Standing standing = j.StandingFor(files, reads);
     // Another user's trace is never removed, so it refuses a save of the set
     // while it stands; a load reads a set that stands whole either way.
     const bool saving = purpose == Purpose::Saving;
@@ -446,7 +430,7 @@ std::optional<FileProblem> Recover(std::span<const Folder> folders, std::span<co
         found.listed = std::move(after.listed);
     }
     for (const FoundJournal* j : found.Unvouched()) {
-        const bool whole = j->entries && j->Names(paths) && traces::StandingOf(*j->entries, paths).Whole();
+        const bool whole = j->entries && j->Names(paths) && j->StandingFor(paths, reads).Whole();
         // His own leftover beside a set that stands whole: the save clears
         // it rather than be kept from the set for good; and the set it left
         // mixed is made whole at his word.
@@ -456,7 +440,7 @@ std::optional<FileProblem> Recover(std::span<const Folder> folders, std::span<co
             if (!problem) gone.insert(traces::Renamed(j->path, Kind::Journal));
             else if (!kept) kept = problem;
         } else if (!kept) {
-            kept = KeptBy(*j, paths, purpose);
+            kept = KeptBy(*j, paths, purpose, reads);
         }
     }
     // A temporary file goes only where no journal stands in its folder (it
@@ -472,12 +456,16 @@ std::optional<FileProblem> Recover(std::span<const Folder> folders, std::span<co
         if (traces::KindOf(stray.name) == Kind::Temp &&
             (journalsStay.contains(folder) || found.recorded.contains(stray.Path())))
             continue;
-        if (RemoveStray(stray, reached)) touched.emplace(folder, stray.folder);
+        if (RemoveStray(stray, reached, reads)) touched.emplace(folder, stray.folder);
     }
     for (const auto& [path, folder] : touched) traces::SyncFolder(folder);
+    // A record that was no whole one when looked at may have been written
+    // whole since, by a save that was making it then: it goes only where it
+    // is still none, and nobody holds it.
     for (const Place& record : found.broken) {
         traces::TraceFile lock = traces::LockIfAbandoned(record);
-        if (lock.fd >= 0) traces::RemoveRecord(record);
+        const auto bytes = lock.fd >= 0 ? traces::ReadOpen(lock.fd, kSmallFileLimit) : std::nullopt;
+        if (lock.fd >= 0 && (!bytes || !traces::DecodeRecord(*bytes))) traces::RemoveRecord(record);
         lock.Close();
     }
     return kept;
@@ -556,11 +544,12 @@ std::optional<FileProblem> SetReading::HoldAt(std::vector<Place> files, const st
             std::any_of(found.saves.begin(), found.saves.end(),
                         [&](const FoundSave& save) { return save.Keeps(paths, Purpose::Reading); }) ||
             std::any_of(unvouched.begin(), unvouched.end(),
-                        [&](const FoundJournal* j) { return KeptBy(*j, paths, Purpose::Reading).has_value(); });
+                        [&](const FoundJournal* j) { return KeptBy(*j, paths, Purpose::Reading, reads).has_value(); });
         if (!waiting && !kept && (cleared || !found.Any())) {
             leftAlone_.clear();
             for (const FoundJournal* j : unvouched)
-                if (j->entries && j->Names(paths)) leftAlone_.push_back(traces::ReadBesideIt(j->Where(), j->Set(), *j));
+                if (j->entries && j->Names(paths))
+                    leftAlone_.push_back(traces::ReadBesideIt(j->Where(), j->Set(), *j, j->StandingFor(paths, reads)));
             return std::nullopt;
         }
         locks_.ReleaseAll();

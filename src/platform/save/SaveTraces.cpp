@@ -235,6 +235,8 @@ bool IsNoLockError(int error) {
 bool KeepsOwners(const Folder& folder) {
     constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
     FileSystem& fs = Files();
+    // Under sudo the probe is the user's, made only where he may make one.
+    const AsTheUser ids;
     int fd = -1, error = 0;
     // Made as a temporary trace is, so one a kill leaves behind is a stray
     // of this user's that later loads remove.
