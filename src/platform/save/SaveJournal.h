@@ -105,6 +105,7 @@ struct Standing {
     std::vector<std::string> goes;       // made whole, these files the save made go
     bool Whole() const { return before || after || stale; }
 };
+
 // The journals one load or save has read, by the file each was read from
 // and the folder it was read in, so that a journal several markers lead to,
 // or one looked at again after a wait, is read once. A journal is never

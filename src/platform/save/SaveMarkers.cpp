@@ -63,6 +63,11 @@ std::optional<JournalFile> CountingJournal(const std::optional<MarkerRecord>& re
     return journal;
 }
 
+std::string Capitalized(std::string text) {
+    if (!text.empty()) text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
+    return text;
+}
+
 // What is no marker of the user's own and leads nowhere (a link, a folder,
 // a pipe, another user's file) is the user's to move away: nothing of a
 // save is lost with it.

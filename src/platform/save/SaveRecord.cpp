@@ -123,6 +123,11 @@ std::optional<SaveRecord> DecodeRecord(std::span<const uint8_t> bytes) {
                       std::vector<uint8_t>(fields[4].begin(), fields[4].end()), !t.empty()};
 }
 
+std::optional<SaveRecord> ReadRecord(int fd) {
+    const auto bytes = ReadOpen(fd, kRecordLimit);
+    return bytes ? DecodeRecord(*bytes) : std::nullopt;
+}
+
 std::string NewSaveId() {
     std::random_device random;  // the system's own random bytes
     std::string id;
@@ -206,9 +211,8 @@ std::vector<FoundRecord> RecordsUnderWay() {
             file.Close();
             continue;
         }
-        const auto bytes = ReadOpen(file.fd, kRecordLimit);
+        FoundRecord record{{folder, name}, ReadRecord(file.fd)};
         file.Close();
-        FoundRecord record{{folder, name}, bytes ? DecodeRecord(*bytes) : std::nullopt};
         // A record names the save it belongs to.
         if (record.record && RecordName(record.record->id) != name) record.record.reset();
         found.push_back(std::move(record));

@@ -40,6 +40,8 @@ std::vector<uint8_t> EncodeRecord(const SaveRecord& record);
 // Nothing when the bytes are no whole record (a save killed while it wrote
 // it had changed no file of its set yet).
 std::optional<SaveRecord> DecodeRecord(std::span<const uint8_t> bytes);
+// The record the open file `fd` holds; nothing where it holds no whole one.
+std::optional<SaveRecord> ReadRecord(int fd);
 
 // A one-time id for a save: 32 random hexadecimal digits.
 std::string NewSaveId();

@@ -59,10 +59,6 @@ struct FoundJournal : traces::JournalFile {
         return std::any_of(files.begin(), files.end(), [&](const std::string& f) { return JournalFile::Names(f); });
     }
     bool His() const { return traces::UsersOwn(st, place.folder); }
-    // What it says of `files`, looked at once while they stand as they did.
-    traces::Standing StandingFor(std::span<const std::string> files, traces::JournalReads& reads) const {
-        return traces::StandingOf(*this, files, reads);
-    }
     bool IsJournal(const std::string& other) const {
         return traces::Renamed(path, Kind::Journal) == traces::Renamed(other, Kind::Journal);
     }
@@ -108,26 +104,26 @@ void FindSaves(std::span<const Place> files, std::vector<FoundSave>& saves, std:
             continue;
         }
         const traces::SaveRecord& record = *found.record;
-        if (const auto journal = traces::DecodeJournal(record.bytes, record.folder))
-            for (const JournalEntry& e : journal->entries) named.insert(e.temp);
-        for (const Place& file : files) {
-            const Folder& folder = file.folder;
-            const traces::Identity identity = traces::IdentityOf(folder);
-            if (folder->path() != record.folder && (identity.unknown || identity != record.folderIdentity)) continue;
-            auto journal = traces::DecodeJournal(record.bytes, folder->path());
-            // A record holds its own save's journal, which names it.
-            if (!journal || journal->id != record.id) break;
-            for (JournalEntry& e : journal->entries)
-                if (traces::FolderOf(e.target) == folder->path()) e.folder = folder;
-            traces::BindTo(journal->entries, files);
-            const bool touches = std::any_of(journal->entries.begin(), journal->entries.end(),
-                                             [&](const JournalEntry& e) { return Contains(paths, e.target); });
-            if (touches) {
-                Place at{folder, record.journal};
-                saves.push_back({std::move(found), std::move(at), std::move(journal->entries), std::move(journal->writer)});
-            }
-            break;
-        }
+        auto journal = traces::DecodeJournal(record.bytes, record.folder);
+        // A record holds its own save's journal, which names it.
+        if (!journal || journal->id != record.id) continue;
+        for (const JournalEntry& e : journal->entries) named.insert(e.temp);
+        const auto in = std::find_if(files.begin(), files.end(), [&](const Place& file) {
+            const traces::Identity identity = traces::IdentityOf(file.folder);
+            return file.folder->path() == record.folder || (!identity.unknown && identity == record.folderIdentity);
+        });
+        if (in == files.end()) continue;
+        const Folder& folder = in->folder;
+        // A folder moved on its device names its files from where it is now.
+        if (folder->path() != record.folder) journal = traces::DecodeJournal(record.bytes, folder->path());
+        for (JournalEntry& e : journal->entries)
+            if (traces::FolderOf(e.target) == folder->path()) e.folder = folder;
+        traces::BindTo(journal->entries, files);
+        if (std::none_of(journal->entries.begin(), journal->entries.end(),
+                         [&](const JournalEntry& e) { return Contains(paths, e.target); }))
+            continue;
+        Place at{folder, record.journal};  // before the record is moved along
+        saves.push_back({std::move(found), std::move(at), std::move(journal->entries), std::move(journal->writer)});
     }
 }
 
@@ -172,14 +168,12 @@ struct Found {
 void ListTraces(const Folder& folder, Found& found) {
     std::vector<std::string> names;
     if (Files().ListFolder(folder->fd(), names) != 0) return;
-    // Temporary files first: a marker whose save died while placing it still
-    // has its temporary name too, and counts as one only once that is gone.
-    for (Kind kind : {Kind::Temp, Kind::Marker})
-        for (const std::string& name : names)
-            if (traces::KindOf(name) == kind) found.strays.push_back({folder, name});
-    for (const std::string& name : names)
-        if (traces::KindOf(name) == Kind::Journal || traces::KindOf(name) == Kind::Committed)
+    for (const std::string& name : names) {
+        const auto kind = traces::KindOf(name);
+        if (kind == Kind::Temp || kind == Kind::Marker) found.strays.push_back({folder, name});
+        if (kind == Kind::Journal || kind == Kind::Committed)
             found.listed.push_back(traces::Renamed(Place{folder, name}.Path(), Kind::Journal));
+    }
 }
 
 // What the markers of `files` lead to, what the folders' lists show, and
@@ -298,8 +292,16 @@ FileProblem Stays(const FoundSave& save, std::span<const std::string> files, Fil
     return why;
 }
 
+// A save that died before its commit, or whose journal nothing vouches for,
+// made whole at the user's word: back where every old file stands, else as
+// the save left it, as the question said.
 std::optional<FileProblem> PutWhole(const std::vector<JournalEntry>& entries, const Place& journal,
-                                    std::span<const std::string> files, const traces::Carrier& carrier);
+                                    std::span<const std::string> files, const traces::Carrier& carrier) {
+    const traces::Standing standing = traces::StandingOf(entries, files);
+    if (standing.blocked) return traces::Unfinished(standing.blocked->path, journal.Path(), carrier.set,
+                                                     standing.blocked->reason);
+    return standing.back ? traces::RollBack(entries, journal, carrier) : traces::PutForward(entries, journal, carrier);
+}
 
 // Carries out a save of the user's own cut short, as his record of it says,
 // once it holds every folder its journal touches (where it cannot, and the
@@ -335,27 +337,11 @@ std::optional<FileProblem> Finish(const FoundSave& save, std::span<const std::st
     return problem;
 }
 
-// A save that died before its commit, or whose journal nothing vouches for,
-// made whole at the user's word: back where every old file stands, else as
-// the save left it, as the question said.
-std::optional<FileProblem> PutWhole(const std::vector<JournalEntry>& entries, const Place& journal,
-                                    std::span<const std::string> files, const traces::Carrier& carrier) {
-    const traces::Standing standing = traces::StandingOf(entries, files);
-    if (standing.blocked) return traces::Unfinished(standing.blocked->path, journal.Path(), carrier.set,
-                                                     standing.blocked->reason);
-    return standing.back ? traces::RollBack(entries, journal, carrier) : traces::PutForward(entries, journal, carrier);
-}
-
 // Clears or makes whole, at the user's word, a journal nothing of his
 // vouches for, where it is his own.
 std::optional<FileProblem> AtHisWord(const FoundJournal& j, std::span<const std::string> files, FolderLocks& locks,
                                      Clock::time_point deadline, const std::string& forPath,
                                      traces::JournalReads& reads) {
-    if (!j.entries) {
-        FileProblem unreadable = *j.unreadable;
-        unreadable.path = j.Where();
-        return unreadable;
-    }
     const std::string set = j.Set();
     if (auto busy = TakeFoldersOf(*j.entries, j.place, set, locks, deadline, forPath)) return busy;
     std::optional<FileProblem> problem;
@@ -363,7 +349,7 @@ std::optional<FileProblem> AtHisWord(const FoundJournal& j, std::span<const std:
     if (lock.fd < 0) return problem;
     // Beside a set that stands whole either way, only its traces go.
     const traces::Carrier carrier{traces::CarriedOutBy::HisWord, set, j.bytes, &reads};
-    problem = j.StandingFor(files, reads).Whole() ? traces::RollForward(*j.entries, j.place, carrier)
+    problem = traces::StandingOf(j, files, reads).Whole() ? traces::RollForward(*j.entries, j.place, carrier)
                                                             : PutWhole(*j.entries, j.place, files, carrier);
     lock.Close();
     return problem;
@@ -394,7 +380,7 @@ std::optional<FileProblem> KeptBy(const FoundJournal& j, std::span<const std::st
         return unreadable;
     }
     if (!j.Names(files)) return std::nullopt;
-    const traces::Standing standing = j.StandingFor(files, reads);
+    const traces::Standing standing = traces::StandingOf(j, files, reads);
     // Another user's trace is never removed, so it refuses a save of the set
     // while it stands; a load reads a set that stands whole either way.
     const bool saving = purpose == Purpose::Saving;
@@ -430,11 +416,12 @@ std::optional<FileProblem> Recover(std::span<const Folder> folders, std::span<co
         found.listed = std::move(after.listed);
     }
     for (const FoundJournal* j : found.Unvouched()) {
-        const bool whole = j->entries && j->Names(paths) && j->StandingFor(paths, reads).Whole();
+        const bool names = j->entries && j->Names(paths);
+        const bool whole = names && traces::StandingOf(*j, paths, reads).Whole();
         // His own leftover beside a set that stands whole: the save clears
         // it rather than be kept from the set for good; and the set it left
         // mixed is made whole at his word.
-        if (j->entries && j->Names(paths) && j->His() &&
+        if (names && j->His() &&
             ((purpose == Purpose::Saving && whole) || (purpose == Purpose::MakingWhole && !whole))) {
             auto problem = AtHisWord(*j, paths, locks, deadline, forPath, reads);
             if (!problem) gone.insert(traces::Renamed(j->path, Kind::Journal));
@@ -464,8 +451,7 @@ std::optional<FileProblem> Recover(std::span<const Folder> folders, std::span<co
     // is still none, and nobody holds it.
     for (const Place& record : found.broken) {
         traces::TraceFile lock = traces::LockIfAbandoned(record);
-        const auto bytes = lock.fd >= 0 ? traces::ReadOpen(lock.fd, kSmallFileLimit) : std::nullopt;
-        if (lock.fd >= 0 && (!bytes || !traces::DecodeRecord(*bytes))) traces::RemoveRecord(record);
+        if (lock.fd >= 0 && !traces::ReadRecord(lock.fd)) traces::RemoveRecord(record);
         lock.Close();
     }
     return kept;
@@ -549,7 +535,7 @@ std::optional<FileProblem> SetReading::HoldAt(std::vector<Place> files, const st
             leftAlone_.clear();
             for (const FoundJournal* j : unvouched)
                 if (j->entries && j->Names(paths))
-                    leftAlone_.push_back(traces::ReadBesideIt(j->Where(), j->Set(), *j, j->StandingFor(paths, reads)));
+                    leftAlone_.push_back(traces::ReadBesideIt(j->Where(), j->Set(), *j, traces::StandingOf(*j, paths, reads)));
             return std::nullopt;
         }
         locks_.ReleaseAll();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -427,11 +426,6 @@ std::optional<std::string_view> TakeField(std::string_view& t) {
     if (field.find('\0') != std::string_view::npos) return std::nullopt;
     t.remove_prefix(len);
     return field;
-}
-
-std::string Capitalized(std::string text) {
-    if (!text.empty()) text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
-    return text;
 }
 
 std::string_view WithoutMarkLine(std::string_view record) {

@@ -25,7 +25,7 @@ enum class Kind {
     Temp,       // a new file being written, or written and not yet in place
     Backup,     // an old file's second name (or copy) while a set is replaced
     Journal,    // what a save replaces; written, not yet committed
-    Committed,  // the same once every new file is in place
+    Committed,  // an earlier version's name for a journal once every new file was in place
     Marker,     // beside a file a save replaces: which journal, while it stands
 };
 
@@ -191,9 +191,6 @@ std::optional<std::string_view> TakeField(std::string_view& text);
 // An earlier version ended its journals and markers with a line "M <mark>":
 // `record` without it, where it has one.
 std::string_view WithoutMarkLine(std::string_view record);
-
-// `text` with its first letter in capitals, to begin a sentence.
-std::string Capitalized(std::string text);
 
 // Makes renames in a folder survive a power cut; a folder that cannot be
 // synced is no reason to fail.

@@ -403,7 +403,8 @@ bool StagedFiles::Commit() {
     problem_.reset();
     // The walk to the user's state folder is the superuser's under sudo,
     // what the save makes there his.
-    const auto state = staged_.size() > 1 ? traces::ReachState(true) : std::variant<Folder, FileProblem>(FileProblem{});
+    std::variant<Folder, FileProblem> state = Folder{};
+    if (staged_.size() > 1) state = traces::ReachState(true);
     const AsTheUser ids;
     if (ids.Failed() && !staged_.empty()) return Abort(NotHisToChange(staged_.front().Target(), named_, ids));
     written_.clear();
