@@ -19,6 +19,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
 #include "platform/SafeFile.h"
+#include "platform/save/CutShort.h"
 #include "platform/save/OpenedFiles.h"
 #include "platform/save/Ownership.h"
 #include "platform/save/SaveRecord.h"
@@ -484,12 +485,12 @@ std::variant<LoadedData, std::string> ReadHeldSet(const Set& set, std::span<cons
 // Reads the set of the data file `named` while no save changes it, and says
 // nothing: the loaded configuration, or the message that refuses it (shown
 // once the files are let go, so a message left open keeps no other program
-// waiting), or where a save cut short left the set mixed and it can be made
-// whole at the user's word, why. What a save cut short that nothing of the
-// user's vouches for left beside a set that stands whole goes to
-// `leftAlone`, a line each.
+// waiting), or where a save of the set was cut short and nothing of the
+// user's finishes it, what stands (a CutShort problem), unless `asItStands`
+// (his word to read it as it stands). What the load left alone beside the
+// set goes to `leftAlone`, a line each.
 std::variant<LoadedData, std::string, FileProblem> ReadSet(const std::string& named,
-                                                           std::vector<FileProblem>& leftAlone) {
+                                                           std::vector<FileProblem>& leftAlone, bool asItStands) {
     platform::Folders folders;
     FileProblem problem;
     const auto set = SetOf(named, folders, problem);
@@ -500,7 +501,7 @@ std::variant<LoadedData, std::string, FileProblem> ReadSet(const std::string& na
     // no round walks to it again.
     auto read = platform::ReadSteadily(
         std::span<const platform::Place>(set->files),
-        [&](std::span<const platform::Place> at) { return ReadHeldSet(*set, at); }, &leftAlone);
+        [&](std::span<const platform::Place> at) { return ReadHeldSet(*set, at); }, &leftAlone, asItStands);
     if (const auto* refused = std::get_if<FileProblem>(&read)) {
         if (refused->kind == FileProblem::Kind::CutShort) return *refused;
         return FileErrorText(*refused);
@@ -510,35 +511,21 @@ std::variant<LoadedData, std::string, FileProblem> ReadSet(const std::string& na
     return std::move(std::get<LoadedData>(held));
 }
 
-// Asks the user, where a save cut short left the set of `named` mixed and
-// nothing carries it out, whether to make it whole again, and does so on
-// Yes; whether it did. No leaves every file as it stands.
-bool MadeWholeAtHisWord(const std::string& named, const FileProblem& cutShort) {
-    const auto answer = platform::MsgBox(FileErrorText(cutShort) + "\n\nMake the set whole again? No leaves every file "
-                                         "as it stands.",
-                                         platform::Buttons::YesNo, platform::Icon::Question);
-    if (answer != platform::Answer::Yes) return false;
-    platform::Folders folders;
-    FileProblem problem;
-    const auto set = SetOf(named, folders, problem);
-    if (!set) {
-        ShowFileError(problem);
-        return false;
-    }
-    if (auto refused = platform::MakeWhole(set->files)) {
-        ShowFileError(*refused);
-        return false;
-    }
-    return true;
+// Asks the user, where a save of a set was cut short and nothing of his
+// finishes it, whether to open the set as it stands; whether he said so.
+bool OpenAsItStands(const FileProblem& cutShort) {
+    return platform::MsgBoxTitled(cutShort.Text() + "\n\n" + platform::traces::kOpenAsItStands,
+                                  platform::traces::kOpenAsItStandsTitle, platform::Buttons::YesNo,
+                                  platform::Icon::Question) == platform::Answer::Yes;
 }
 
 // The load itself; nothing of the program's data changes unless it succeeds.
 bool LoadFiles(const std::string& named) {
     std::vector<FileProblem> leftAlone;
-    auto read = ReadSet(named, leftAlone);
+    auto read = ReadSet(named, leftAlone, false);
     if (const auto* cutShort = std::get_if<FileProblem>(&read)) {
-        if (!MadeWholeAtHisWord(named, *cutShort)) return false;
-        read = ReadSet(named, leftAlone);
+        if (!OpenAsItStands(*cutShort)) return false;
+        read = ReadSet(named, leftAlone, true);
     }
     if (const auto* refused = std::get_if<std::string>(&read)) {
         platform::MsgBox(*refused, platform::Buttons::Ok);
@@ -563,17 +550,8 @@ bool WriteDatFile(SaveTarget target) {
     const std::string path = DataFileName;
     std::optional<FileProblem> problem;
     std::vector<platform::FileAtName> written;
-    // Where he chose to leave the set as it stands, or it could not be made
-    // whole, he was told why already.
-    bool toldWhy = false;
     try {
         problem = SaveFiles(path, target, written);
-        // A save cut short that nothing carries out is no reason to be kept
-        // from saving for good: once the set is whole, the save goes on.
-        if (problem && problem->kind == FileProblem::Kind::CutShort) {
-            if (MadeWholeAtHisWord(path, *problem)) problem = SaveFiles(path, target, written);
-            else toldWhy = true;
-        }
     } catch (const std::bad_alloc&) {
         problem = Problem(path, "Not enough memory");
     }
@@ -583,11 +561,10 @@ bool WriteDatFile(SaveTarget target) {
         const std::string user = platform::traces::UserName(platform::ActingFor().user);
         platform::MsgBox(std::string(problem ? "" : "The set was saved. ") + "The saves of " + user +
                              " cannot be recorded in his state folder, so a save of his cut short is not finished "
-                             "on its own: the next File > Open of its set says what stands and asks whether to make "
-                             "it whole.\n" + unkept->Text(),
+                             "on its own: the next File > Open of its set says so and asks whether to open it as it "
+                             "stands.\n" + unkept->Text(),
                          platform::Buttons::Ok);
     }
-    if (toldWhy) return false;
     if (problem) {
         // What keeps this name from a save does not keep another: the data
         // stays, and a copy of the user's own can be written there.

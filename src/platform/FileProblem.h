@@ -10,9 +10,9 @@ namespace platform {
 struct FileProblem {
     // SaveElsewhere: the file refuses this save, where a save under another
     // name would go (another user's file, one a new file cannot keep).
-    // CutShort: a save cut short left the set mixed, nothing of the user's
-    // carries it out, and it can be made whole again at his word
-    // (platform/save/SaveRecovery.h, MakeWhole).
+    // CutShort: a save of the set was cut short and nothing of the user's
+    // finishes it; the set may be read as it stands at his word
+    // (platform/save/SaveRecovery.h, SetReading).
     enum class Kind { Missing, TooLong, Failed, SaveElsewhere, CutShort };
     Kind kind = Kind::Failed;
     std::string path;

@@ -120,6 +120,16 @@ int FileSystem::LinkAt(int fromFolder, const std::string& from, int toFolder, co
 int FileSystem::TryLock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB); }
 int FileSystem::TryLockShared(int fd) { return ::flock(fd, LOCK_SH | LOCK_NB); }
 int FileSystem::Status(int fd, struct stat& st) { return ::fstat(fd, &st); }
+int FileSystem::BirthTime(int fd, struct timespec& born) {
+    struct statx st {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &st) != 0) return -1;
+    if ((st.stx_mask & STATX_BTIME) == 0) {
+        errno = ENODATA;
+        return -1;
+    }
+    born = {static_cast<time_t>(st.stx_btime.tv_sec), static_cast<long>(st.stx_btime.tv_nsec)};
+    return 0;
+}
 int FileSystem::StatusAt(int folder, const std::string& name, struct stat& st) {
     return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW);
 }

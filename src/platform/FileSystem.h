@@ -70,6 +70,9 @@ public:
     // while nobody holds the exclusive one.
     virtual int TryLockShared(int fd);
     virtual int Status(int fd, struct stat& st);
+    // When the open file was made, where the file system keeps that; -1
+    // (ENODATA) where it does not.
+    virtual int BirthTime(int fd, struct timespec& born);
     // Of what stands at the name: a link itself, not what it points to.
     virtual int StatusAt(int folder, const std::string& name, struct stat& st);
     // The target of the symbolic link open in `link` (opened with O_PATH |

@@ -56,7 +56,7 @@ struct Place {
     Folder folder;
     std::string name;
 
-    // The folder's path and the name: how journals and messages name it.
+    // The folder's path and the name: how records and messages name it.
     std::string Path() const;
     int At() const;  // the folder's descriptor
     // Another name in the same folder.

@@ -532,21 +532,101 @@ protected:
         return faults.steps;
     }
     // " on 2026-12-13 at 09:41, by process 1234 on this machine": when the
-    // journal at `journal` was written, and by this process, which a save
-    // killed by the seam says ended.
-    static std::string WrittenBy(const std::string& journal) {
+    // file at `path` (a marker beside the set, or the user's record of the
+    // save) was written, and by this process, which a save killed by the
+    // seam says ended.
+    static std::string WrittenBy(const std::string& path) {
         struct stat st {};
-        ::stat(journal.c_str(), &st);
+        ::stat(path.c_str(), &st);
         std::tm local {};
         char when[64] = {};
         ::localtime_r(&st.st_mtime, &local);
         std::strftime(when, sizeof when, " on %Y-%m-%d at %H:%M", &local);
         return when + ", by process "s + std::to_string(::getpid()) + " on this machine";
     }
+    // The step at which a save of the data at DataFileName, as Save As makes
+    // it, renames the new file `name` into place; the folder is put back
+    // after, the data stays, and no set is open (the files that save wrote
+    // are gone).
+    int RenameStepOf(const std::string& name) {
+        const auto before = Folder();
+        const Snapshot data = Take();
+        int step = 0;
+        {
+            FaultyFileSystem counting;
+            EXPECT_TRUE(WriteDatFile(SaveTarget::ChosenName));
+            for (const std::string& line : counting.log)
+                if (line.find(": rename ") != std::string::npos && line.ends_with("-> " + dir.file(name)))
+                    step = std::stoi(line);
+        }
+        RestoreFolder(before);
+        CurData = data.cur, OldData = data.old, UFreList = data.list, OldUFreList = data.oldList;
+        IsNewFile = data.isNew;
+        ForgetOpenSet();
+        return step;
+    }
+    // The names of the folder whose files are not as in `before`: added,
+    // changed or gone.
+    std::vector<std::string> ChangedSince(const std::map<std::string, std::string>& before) const {
+        const auto now = Folder();
+        std::vector<std::string> out;
+        for (const auto& [name, bytes] : now)
+            if (!before.contains(name) || before.at(name) != bytes) out.push_back(name);
+        for (const auto& [name, bytes] : before)
+            if (!now.contains(name)) out.push_back(name + " (gone)");
+        return out;
+    }
+    // The files of the folder that a save leaves beside a set, of `kind`.
+    std::map<std::string, std::string> Traces(platform::traces::Kind kind) const {
+        std::map<std::string, std::string> out;
+        for (const auto& [name, bytes] : Folder())
+            if (platform::traces::KindOf(name) == kind) out[name] = bytes;
+        return out;
+    }
+    // What File > Open says of a save of set.dat and set.fre cut short that
+    // no record of the user's finishes, his state folder being `state`.
+    std::string NoRecordOfTheSave(const std::string& state) const {
+        const std::string me = platform::traces::UserName(::geteuid());
+        return "A save of set.dat and set.fre was cut short" + WrittenBy(platform::traces::MarkerOf(dir.file("set.dat"))) +
+               ". " + me + "'s record of that save is not in his state folder (" + state +
+               "): the folder was removed, made anew or put back from a copy since, the save was made with another "
+               "state folder (a run under sudo uses the one in his home), or none could be kept then. This program "
+               "cannot tell which of them hold their old contents and which their new; nothing was changed.";
+    }
+    // File > Open of set.dat where a save of it was cut short: it must ask
+    // `told` once, as a question titled as one, answered `answer`; whether
+    // the set was opened.
+    bool OpenAnswering(const std::string& told, Answer answer) {
+        const std::size_t before = prompts.asked().size();
+        prompts.expect(dir.file("set.dat") + ": " + told +
+                           "\n\nOpen the set as it stands? Yes opens its files as they are now; No opens nothing and "
+                           "changes nothing.",
+                       Buttons::YesNo, answer, platform::Icon::Question, true);
+        const bool opened = ReadDatFile(dir.file("set.dat"));
+        EXPECT_EQ(prompts.asked().size(), before + 1);
+        if (prompts.asked().size() > before)
+            EXPECT_EQ(prompts.asked()[before].title, "Open the set as it stands?");
+        return opened;
+    }
+    // File > Save of what is loaded, then File > Open of `path`: it reads what
+    // was saved, and no marker stands beside the set.
+    void ExpectSavedWhole(const std::string& path) {
+        EXPECT_TRUE(WriteDatFile());
+        const RadioData saved = CurData;
+        NewRadioData();
+        EXPECT_TRUE(ReadDatFile(path));
+        EXPECT_TRUE(CurData == saved);
+        EXPECT_TRUE(Traces(platform::traces::Kind::Marker).empty());
+    }
     uint8_t testByte = 0x11;
     uint8_t loadedTestByte = 0;
 };
 
+// A save that fails at any step, or is killed after it, leaves the set
+// whole: a failure puts the old files back at once; a kill leaves the user's
+// record of the save, which the next load carries out (undone before the
+// commit, finished after it), so the load reads one whole set, asks nothing
+// and leaves nothing beside it.
 TEST_F(DataFileSets, AFailedOrKilledSaveLeavesTheOldSetOrTheNewOneWhole) {
     ThreeFileSaves();
     BuildConfiguration();
@@ -668,6 +748,10 @@ TEST_F(DataFileSets, LongestNamesAndLinksSaveAndLoad) {
     EXPECT_TRUE(IsDataSame());
 }
 
+// A save killed at any step, its folder then renamed: the user's record
+// knows the folder by which folder it is, not only by its path, so the load
+// at the new path carries it out there, reads one whole set without a
+// question and leaves nothing beside it.
 TEST_F(DataFileSets, ASaveKilledAtAnyStepIsPutRightByALoadInTheFolderItWasMovedTo) {
     ThreeFileSaves();
     BuildConfiguration();
@@ -702,64 +786,212 @@ TEST_F(DataFileSets, ASaveKilledAtAnyStepIsPutRightByALoadInTheFolderItWasMovedT
     }
 }
 
-TEST_F(DataFileSets, ARecoveryThatCannotBeCarriedOutKeepsItsJournalUntilTheUserHasTheSetMadeWhole) {
+// A save cut short while it renamed its files, the user's record of it left
+// in a state folder he no longer uses: nothing of his says which files hold
+// what. File > Open tells him so and asks one question, titled as one. No
+// opens nothing and changes nothing; Yes reads the files as they stand,
+// mixed, and changes none of them; File > Save then writes the set whole
+// without a question, the next File > Open asks nothing, and what that save
+// left beside the set that may be the only copy of a file stays.
+TEST_F(DataFileSets, ASetCutShortThatNoRecordOfHisFinishesOpensAsItStandsAtHisWordAndSavesWhole) {
     BuildConfiguration();
     const std::string path = Save("set.dat");
-    AddChannel(30, "146.0000");
-    const auto oldFiles = Folder();
-    // Killed just after the new channel file went in.
-    int renamed = 0;
+    // The new set differs in its record and in its first channel.
+    CurData.FunSet.DTMF.DTMFSelfID = "999";
+    UFreList[0].CHName = "NEWNAME";
     {
+        const ScopedStateHome then;
+        const int freIn = RenameStepOf("set.fre");
+        ASSERT_GT(freIn, 0);
+        SaveDyingAfter(freIn);
+    }
+    const auto cut = Folder();
+    ASSERT_EQ(Traces(platform::traces::Kind::Marker).size(), 2u);
+    const std::string told = NoRecordOfTheSave(std::getenv("XDG_STATE_HOME") + "/kq314"s);
+
+    NewRadioData();
+    DataFileName = dir.file("current.dat");
+    IsNewFile = -1;
+    const Snapshot before = Take();
+    EXPECT_FALSE(OpenAnswering(told, Answer::No));
+    ExpectUnchanged(before, "No");
+    EXPECT_EQ(ChangedSince(cut), std::vector<std::string>{});
+
+    ASSERT_TRUE(OpenAnswering(told, Answer::Yes));
+    EXPECT_EQ(DataFileName, path);
+    EXPECT_EQ(CurData.FunSet.DTMF.DTMFSelfID.raw(), "123") << "the old data file";
+    EXPECT_EQ(UFreList[0].CHName.value(), "NEWNAME") << "the new channel file";
+    EXPECT_EQ(ChangedSince(cut), std::vector<std::string>{});
+
+    ExpectSavedWhole(path);
+    // The old files' second names and the new data file nobody put in.
+    for (const auto kind : {platform::traces::Kind::Backup, platform::traces::Kind::Temp}) {
+        const auto left = Traces(kind);
+        EXPECT_FALSE(left.empty());
+        for (const auto& [name, bytes] : left) EXPECT_EQ(cut.at(name), bytes) << name;
+    }
+}
+
+// The user's record of a save cut short while it renamed its files cannot
+// put back the old channel file: its second name was removed, or another
+// file holding the same bytes stands there (a copy is never the file the
+// save kept, whatever it holds). File > Open says what stands and asks as
+// above; the record keeps no save from the set, nor from another set of the
+// folder; Yes reads the set as it stands, and File > Save writes it whole,
+// after which no record of that save and no question remain. The copies
+// stay: nothing of the user's says they are the save's.
+TEST_F(DataFileSets, ARecordOfHisThatCannotFinishItsSaveIsToldAndKeepsNoSaveFromTheSet) {
+    const ScopedStateHome state;
+    const std::string records = state.path() + "/kq314";
+    const auto recordsLeft = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(records)) out.push_back(e.path().string());
+        return out;
+    };
+    BuildConfiguration();
+    const std::string path = Save("set.dat");
+    const auto oldFiles = Folder();
+    CurData.FunSet.DTMF.DTMFSelfID = "999";
+    UFreList[0].CHName = "NEWNAME";
+    const RadioData newData = CurData;
+    const auto newList = UFreList;
+    const int freIn = RenameStepOf("set.fre");
+    ASSERT_GT(freIn, 0);
+    const std::string me = platform::traces::UserName(::geteuid());
+    for (const bool copied : {true, false}) {
+        SCOPED_TRACE(copied ? "its backups replaced by copies" : "its backups removed");
+        RestoreFolder(oldFiles);
+        CurData = newData;
+        UFreList = newList;
+        DataFileName = path;
+        SaveDyingAfter(freIn);
+        const auto backups = Traces(platform::traces::Kind::Backup);
+        ASSERT_EQ(backups.size(), 2u);
+        // A copy is made while the file it copies still stands, as anyone's
+        // would be: it is another file, not one that took its number after.
+        for (const auto& [name, bytes] : backups) {
+            if (copied) std::filesystem::rename(dir.write("copy", bytes), dir.file(name));
+            else std::filesystem::remove(dir.file(name));
+        }
+        ASSERT_EQ(recordsLeft().size(), 1u);
+        const std::string told = "A save of set.fre and set.dat was cut short" + WrittenBy(recordsLeft().front()) +
+                                 ", and " + me + "'s record of it cannot finish it: set.fre holds that save's new "
+                                 "contents; set.dat holds its old contents; the old contents of set.fre are missing. "
+                                 "Nothing was changed.";
+
+        // Another set of the folder saves and loads without a word of it.
+        const std::string other = Save("other.dat");
+        EXPECT_TRUE(ReadDatFile(other));
+        const auto cut = Folder();
+        const Snapshot before = Take();
+        EXPECT_FALSE(OpenAnswering(told, Answer::No));
+        ExpectUnchanged(before, "No");
+        EXPECT_EQ(ChangedSince(cut), std::vector<std::string>{});
+        EXPECT_EQ(recordsLeft().size(), 1u);
+
+        ASSERT_TRUE(OpenAnswering(told, Answer::Yes));
+        EXPECT_EQ(CurData.FunSet.DTMF.DTMFSelfID.raw(), "123");
+        EXPECT_EQ(UFreList[0].CHName.value(), "NEWNAME");
+        EXPECT_EQ(ChangedSince(cut), std::vector<std::string>{});
+
+        EXPECT_TRUE(WriteDatFile());
+        const RadioData saved = CurData;
+        for (int load = 0; load < 2; ++load) {
+            NewRadioData();
+            EXPECT_TRUE(ReadDatFile(path));
+            EXPECT_TRUE(CurData == saved);
+        }
+        EXPECT_TRUE(recordsLeft().empty());
+        EXPECT_EQ(Traces(platform::traces::Kind::Backup), copied ? backups : decltype(backups){});
+        EXPECT_TRUE(Traces(platform::traces::Kind::Marker).empty());
+    }
+}
+
+// File > Save asks nothing, whatever a save cut short left beside the set:
+// the user's own markers that no save holds (empty, or telling of a save
+// whose record is in a state folder he no longer uses) are replaced, before
+// the set's files changed or after. A marker of another user's keeps File >
+// Open from nothing (only the user's own saves change his files: it says so
+// in a line each), but refuses a save of the set while it stands, offering
+// Save As, which writes a copy elsewhere.
+TEST_F(DataFileSets, FileSaveAsksNothingWhateverStandsBesideTheSet) {
+    BuildConfiguration();
+    const std::string path = Save("set.dat");
+    const auto oldFiles = Folder();
+    CurData.FunSet.DTMF.DTMFSelfID = "999";
+    const RadioData newData = CurData;
+    // The steps of a save after which its markers stand empty, stand telling
+    // of it, and its new channel file is in.
+    int markersMade = 0, freIn = 0;
+    {
+        const ScopedStateHome then;
+        freIn = RenameStepOf("set.fre");
         FaultyFileSystem counting;
         ASSERT_TRUE(WriteDatFile(SaveTarget::ChosenName));
-        for (const std::string& step : counting.log)
-            if (step.find(": rename ") != std::string::npos && step.ends_with("-> " + dir.file("set.fre")))
-                renamed = std::stoi(step);
+        for (const std::string& line : counting.log)
+            if (line.find(": open ") != std::string::npos && line.ends_with(".mrk")) markersMade = std::stoi(line);
+        RestoreFolder(oldFiles);
     }
-    ASSERT_GT(renamed, 0);
-    RestoreFolder(oldFiles);
-    {
-        FaultyFileSystem faults;
-        faults.DieAfter(renamed);
-        prompts.expectAny(Answer::Ok);
-        EXPECT_FALSE(WriteDatFile(SaveTarget::ChosenName));
+    ASSERT_GT(markersMade, 0);
+    ASSERT_GT(freIn, markersMade);
+    const std::string me = platform::traces::UserName(::geteuid());
+    const std::string theirs = platform::traces::UserName(::geteuid() + 1);
+    struct Case {
+        const char* what;
+        int dieAfter;
+        bool foreign = false;
+    };
+    const Case cases[] = {
+        {"his empty markers", markersMade},
+        {"his markers of a save cut short before it changed a file", freIn - 1},
+        {"his markers of a save cut short with its new channel file in", freIn},
+        {"another user's markers", freIn - 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestoreFolder(oldFiles);
+        // Opened before the save is cut short: File > Save goes over what the
+        // load read.
+        ForgetOpenSet();
+        ASSERT_TRUE(ReadDatFile(path));
+        CurData = newData;
+        {
+            const ScopedStateHome then;
+            SaveDyingAfter(c.dieAfter);
+        }
+        const bool changed = c.dieAfter >= freIn;
+        FaultyFileSystem seam;
+        if (c.foreign)
+            for (const char* file : {"set.dat", "set.fre"}) seam.ForeignOwner(platform::traces::MarkerOf(dir.file(file)));
+        if (!c.foreign) {
+            // A set changed since it was opened goes only by Save As.
+            EXPECT_TRUE(WriteDatFile(changed ? SaveTarget::ChosenName : SaveTarget::OpenSet));
+            EXPECT_TRUE(Traces(platform::traces::Kind::Marker).empty());
+            NewRadioData();
+            EXPECT_TRUE(ReadDatFile(path));
+            EXPECT_TRUE(CurData == newData);
+            continue;
+        }
+        const auto cut = Folder();
+        for (const char* file : {"set.dat", "set.fre"})
+            prompts.expect(path + ": A file of " + theirs + "'s stands where the save marker of " + file + " goes. " +
+                               file + " is " + me + "'s, and only his own saves change it, so the set was read as it "
+                               "stands; a save of it is refused while that file stands there",
+                           Buttons::Ok, Answer::Ok);
+        EXPECT_TRUE(ReadDatFile(path));
+        CurData = newData;
+        const std::string refused = "file error.\n" + platform::traces::MarkerOf(path) + ": A file of " + theirs +
+                                    "'s stands where the save marker of set.dat goes; nothing was changed, and Save "
+                                    "As to another name writes a copy that is " + me + "'s own";
+        for (const SaveTarget target : {SaveTarget::OpenSet, SaveTarget::ChosenName}) {
+            prompts.expect(refused, Buttons::Ok, Answer::Ok);
+            EXPECT_FALSE(WriteDatFile(target));
+        }
+        EXPECT_EQ(ChangedSince(cut), std::vector<std::string>{});
+        Save("copy.dat");
+        EXPECT_TRUE(ReadDatFile(dir.file("copy.dat")));
+        EXPECT_TRUE(CurData == newData);
     }
-    const RadioData newData = CurData;
-    // The old files' second names are lost, as to someone who cleared the
-    // folder of hidden files.
-    std::string journal;
-    for (const auto& [name, bytes] : Folder()) {
-        if (name.ends_with(".bak")) std::filesystem::remove(dir.file(name));
-        if (name.ends_with(".jnl")) journal = name;
-    }
-    ASSERT_FALSE(journal.empty());
-    const std::string mixed = dir.read("set.fre");
-    const Snapshot before = Take();
-    const std::string refused = "file error.\n" + dir.file("set.fre") +
-                                ": An interrupted save of set.fre, set.dat could not be finished (its old contents "
-                                "are missing); " + journal + " keeps its record: set.fre holds its new contents; set.dat "
-                                "holds its old contents; made whole again, the set stands as that save left it\n\n"
-                                "Make the set whole again? No leaves every file as it stands.";
-    prompts.expect(refused, Buttons::YesNo, Answer::No);
-    EXPECT_FALSE(ReadDatFile(path));
-    ExpectUnchanged(before, "nothing loaded");
-    prompts.expect(refused, Buttons::YesNo, Answer::No);
-    EXPECT_FALSE(WriteDatFile());
-    EXPECT_TRUE(std::filesystem::exists(dir.file(journal)));
-    EXPECT_EQ(dir.read("set.fre"), mixed);
-
-    // It keeps only the set it names: another set of the folder saves and
-    // loads, and a contact book is written beside it.
-    const std::string other = Save("other.dat");
-    EXPECT_TRUE(ReadDatFile(other));
-    EXPECT_FALSE(platform::WriteFileHead(dir.file("book.cb"), std::vector<uint8_t>(1400, 0x20)));
-
-    // At his word the set stands as that save left it, its new data file
-    // put in from where the save wrote it, and it loads as such.
-    prompts.expect(refused, Buttons::YesNo, Answer::Yes);
-    EXPECT_TRUE(ReadDatFile(path));
-    EXPECT_TRUE(CurData == newData);
-    for (const auto& [name, bytes] : Folder()) EXPECT_FALSE(IsSaveTraceName(name)) << name;
 }
 
 TEST_F(DataFileSets, TheSetStandsBesideTheFileItsNameResolvesTo) {
@@ -919,6 +1151,10 @@ TEST_F(DataFileSets, LongerFilesKeepWhatFollowsTheirRecords) {
     EXPECT_EQ(Folder(), files);
 }
 
+// A set whose channel file is a link into another folder, its save killed
+// at any step: the user's record names the file the link leads to, so the
+// load carries the save out in both folders, the set reads whole without a
+// question, and saves again through the link.
 TEST_F(DataFileSets, ASetWhoseChannelFileLinksIntoAnotherFolderIsWholeAfterAKillAtAnyStep) {
     namespace fs = std::filesystem;
     BuildConfiguration();
@@ -1061,102 +1297,81 @@ TEST_F(DataFileSets, ALoadReadsEachFileOnceAndASaveChecksEachOnce) {
 }
 
 // Where the user's state folder cannot hold the records of his saves (none
-// he may make), his saves go on, and he is told once a run, by name, that
-// the save went through and what a save then cut short means. Such a save
-// is not finished on its own: the next load reads a set that stands whole
-// and says so in one line, and his next save clears what was left beside
-// it; where the set is mixed, the load says what stands and asks whether to
-// make it whole: No leaves every file as it is, Yes puts it back and the
-// load reads it.
-TEST_F(DataFileSets, WhereNoStateCanBeKeptSavesGoOnAndOneCutShortIsMadeWholeAtHisWord) {
+// he may make), his saves go on, and he is told once a run, by name, what a
+// save then cut short means; "The set was saved." leads it only where the
+// save went through. A save cut short while it renamed its files is met at
+// the next File > Open by the question, since no record of his says what
+// stands: Yes reads the set as it stands, changing no file, and his next
+// save writes it whole without a question. A save killed before its markers
+// told of it brings no question: its empty markers go with the next load.
+TEST_F(DataFileSets, WhereNoStateCanBeKeptSavesGoOnAndOneCutShortOpensAsItStandsAtHisWord) {
     const ScopedStateHome state;
     ::setenv("XDG_STATE_HOME", "/dev/null/state", 1);
     platform::traces::ForgetSaveState();
     BuildConfiguration();
-    DataFileName = dir.file("set.dat");
+    const std::string path = dir.file("set.dat");
+    DataFileName = path;
     const std::string me = platform::traces::UserName(::geteuid());
-    const std::string unkept = "/dev/null/state/kq314: Not a directory";
     const std::string notice = "The saves of " + me +
                                " cannot be recorded in his state folder, so a save of his cut short is not finished "
-                               "on its own: the next File > Open of its set says what stands and asks whether to "
-                               "make it whole.\n" + unkept;
+                               "on its own: the next File > Open of its set says so and asks whether to open it as it "
+                               "stands.\n/dev/null/state/kq314: Not a directory";
     prompts.expect("The set was saved. " + notice, Buttons::Ok, Answer::Ok);
     EXPECT_TRUE(WriteDatFile(SaveTarget::ChosenName));
     AddChannel(30, "146.0000");
     EXPECT_TRUE(WriteDatFile()) << "said once a run";
     const auto oldSet = Folder();
     const RadioData oldData = CurData;
-    // The step of the rename that puts the new channel file in.
-    AddChannel(31, "146.5000");
-    int freIn = 0;
+    CurData.FunSet.DTMF.DTMFSelfID = "999";
+    UFreList[0].CHName = "NEWNAME";
+    const RadioData newData = CurData;
+    const auto newList = UFreList;
+    const int freIn = RenameStepOf("set.fre");
+    ASSERT_GT(freIn, 0);
+
+    // In the next run, a save that fails says it too, before why it failed.
+    platform::traces::ForgetSaveState();
+    {
+        FaultyFileSystem faults;
+        faults.FailStep(freIn);
+        prompts.expect(notice, Buttons::Ok, Answer::Ok);
+        prompts.expect("file error.\n" + dir.file("set.fre") + ": Input/output error", Buttons::Ok, Answer::Ok);
+        EXPECT_FALSE(WriteDatFile());
+    }
+    EXPECT_EQ(ChangedSince(oldSet), std::vector<std::string>{});
+
+    // Killed before its markers told of it.
+    int markersMade = 0;
     {
         FaultyFileSystem counting;
+        prompts.expectAny(Answer::Ok);  // the next run's notice
+        platform::traces::ForgetSaveState();
         ASSERT_TRUE(WriteDatFile());
-        for (const std::string& step : counting.log)
-            if (step.find(": rename ") != std::string::npos && step.ends_with("-> " + dir.file("set.fre")))
-                freIn = std::stoi(step);
-    }
-    ASSERT_GT(freIn, 0);
-    struct Case {
-        const char* what;
-        int dieAfter;
-        bool whole;
-    };
-    const Case cases[] = {
-        {"cut short before it changed a file", freIn - 1, true},
-        {"cut short with its new channel file in", freIn, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        for (const std::string& line : counting.log)
+            if (line.find(": open ") != std::string::npos && line.ends_with(".mrk")) markersMade = std::stoi(line);
         RestoreFolder(oldSet);
-        ASSERT_TRUE(ReadDatFile(dir.file("set.dat")));
-        AddChannel(31, "146.5000");
-        SaveDyingAfter(c.dieAfter);
-        const auto cut = Folder();
-        std::string journal;
-        for (const auto& [name, bytes] : cut)
-            if (name.ends_with(".jnl")) journal = dir.file(name);
-        ASSERT_FALSE(journal.empty());
-        const std::string save = "A save of set.dat, set.fre was cut short" + WrittenBy(journal) + ", and its record " +
-                                 platform::traces::NameOf(journal);
-        if (c.whole) {
-            prompts.expect(journal + ": The set stands whole and was read. " + save + " (" + me +
-                               "'s file) is left as it was: nothing of " + me + "'s vouches for it",
-                           Buttons::Ok, Answer::Ok);
-            EXPECT_TRUE(ReadDatFile(dir.file("set.dat")));
-            EXPECT_EQ(Folder(), cut);
-            // His own leftover goes with his next save of the set, which
-            // (the run after the one killed) says again that it is not
-            // recorded.
-            prompts.expect("The set was saved. " + notice, Buttons::Ok, Answer::Ok);
-            EXPECT_TRUE(WriteDatFile());
-            for (const auto& [name, bytes] : Folder()) EXPECT_FALSE(IsSaveTraceName(name)) << name;
-            continue;
-        }
-        const std::string question = "file error.\n" + journal + ": " + save + " is " + me +
-                                     "'s file, which nothing of " + me +
-                                     "'s vouches for: set.fre holds its new contents; set.dat holds its old contents; "
-                                     "nothing was changed. Made whole again, the set stands as it was before that save"
-                                     "\n\nMake the set whole again? No leaves every file as it stands.";
-        prompts.expect(question, Buttons::YesNo, Answer::No);
-        EXPECT_FALSE(ReadDatFile(dir.file("set.dat")));
-        EXPECT_EQ(Folder(), cut);
-        // File > Save asks the same; on Yes the set is made whole, and his
-        // data saved over it.
-        const RadioData newData = CurData;
-        prompts.expect(question, Buttons::YesNo, Answer::Yes);
-        prompts.expect("The set was saved. " + notice, Buttons::Ok, Answer::Ok);
-        EXPECT_TRUE(WriteDatFile());
-        EXPECT_TRUE(ReadDatFile(dir.file("set.dat")));
-        EXPECT_TRUE(CurData == newData);
-        for (const auto& [name, bytes] : Folder()) EXPECT_FALSE(IsSaveTraceName(name)) << name;
-        // And a load made whole at his word reads the set as it was.
-        RestoreFolder(cut);
-        prompts.expect(question, Buttons::YesNo, Answer::Yes);
-        EXPECT_TRUE(ReadDatFile(dir.file("set.dat")));
-        EXPECT_TRUE(CurData == oldData);
-        EXPECT_EQ(Folder(), oldSet);
     }
+    ASSERT_GT(markersMade, 0);
+    SaveDyingAfter(markersMade);
+    ASSERT_EQ(Traces(platform::traces::Kind::Marker).size(), 2u);
+    NewRadioData();
+    EXPECT_TRUE(ReadDatFile(path));
+    EXPECT_TRUE(CurData == oldData);
+    EXPECT_TRUE(Traces(platform::traces::Kind::Marker).empty());
+
+    // Killed with its new channel file in.
+    CurData = newData;
+    UFreList = newList;
+    SaveDyingAfter(freIn);
+    const auto cut = Folder();
+    ASSERT_TRUE(OpenAnswering(NoRecordOfTheSave("/dev/null/state/kq314"), Answer::Yes));
+    EXPECT_EQ(CurData.FunSet.DTMF.DTMFSelfID.raw(), "123");
+    EXPECT_EQ(UFreList[0].CHName.value(), "NEWNAME");
+    EXPECT_EQ(ChangedSince(cut), std::vector<std::string>{});
+    // The run after the one killed says again that its saves are not
+    // recorded.
+    prompts.expect("The set was saved. " + notice, Buttons::Ok, Answer::Ok);
+    ExpectSavedWhole(path);
 }
 
 TEST_F(DataFileSets, AFolderAnotherProgramHoldsIsWaitedForThenRefusedWithWhy) {

@@ -2,8 +2,9 @@
 // entered but not listed, one on a file system without locks, one reached
 // under two names, one the reader may not write, one shared by several users,
 // one whose path changes meanwhile, one copied as a snapshot of hard links.
-// A load never reads a set half-saved, a save never mixes with another or is
-// undone later, and a set left whole is not locked out.
+// A load never reads a set half saved without the user's word, a save never
+// mixes with another, only the user's own record finishes a save cut short,
+// and a set left whole is not locked out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +37,7 @@
 #include "TempDir.h"
 #include "platform/save/FolderLocks.h"
 #include "platform/save/Ownership.h"
+#include "platform/save/SaveRecord.h"
 #include "platform/save/SaveRecovery.h"
 #include "platform/save/SaveTraces.h"
 #include "platform/save/SaveWriter.h"
@@ -66,74 +68,100 @@ using namespace std::chrono_literals;
 
 const std::string kBusy = "Another program is saving this file; try again when it is done";
 
-// The journal a save left in the folder, by name; "" when there is none.
-std::string JournalIn(const std::string& folder) {
-    for (const auto& [name, bytes] : Contents(folder))
-        if (platform::traces::KindOf(name) == platform::traces::Kind::Journal) return name;
-    return "";
-}
+std::string Me() { return platform::traces::UserName(::geteuid()); }
 
-// " on 2026-12-13 at 09:41, by process 1234 on this machine": when the
-// journal at `journal` was written, and by which program: this process,
-// whose saves the seam killed record it as one that has ended.
-std::string WrittenBy(const std::string& journal) {
+// " on 2026-12-13 at 09:41": when the file at `path` was last written.
+std::string When(const std::string& path) {
     struct stat st {};
     std::tm local {};
     char when[64] = {};
-    if (::stat(journal.c_str(), &st) != 0 || !::localtime_r(&st.st_mtime, &local) ||
+    if (::stat(path.c_str(), &st) != 0 || !::localtime_r(&st.st_mtime, &local) ||
         std::strftime(when, sizeof when, " on %Y-%m-%d at %H:%M", &local) == 0)
-        return "<no journal at " + journal + ">";
-    return when + std::string(", by process ") + std::to_string(::getpid()) + " on this machine";
+        return "<nothing at " + path + ">";
+    return when;
 }
 
-// What the files of a set a save from 'o' to 'n' cut short hold, as a
-// message about that save tells it: "a.fre holds its new contents; a.ted
-// and a.dat hold their old contents".
-std::string Told(const SetOfFiles& set, const FolderContents& files) {
-    // In the order a message tells them.
-    std::map<int, std::vector<std::string>> held;
+// "a, b and c".
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return out;
+}
+
+// The user's state folder, where his records are kept, as a message names it.
+std::string StateFolder() { return std::string(std::getenv("XDG_STATE_HOME")) + "/kq314"; }
+
+// The records of saves of the user's under way in his state folder that
+// name files, by their paths: a record the save began to write when it was
+// killed, or one that names no file yet, is none.
+std::vector<std::string> Records() {
+    std::vector<std::string> records;
+    std::error_code ignored;
+    for (const auto& e : fs::directory_iterator(StateFolder(), ignored)) {
+        if (e.path().extension() != ".save") continue;
+        const auto record = platform::traces::DecodeRecord(Bytes(ReadWithoutWaiting(e.path())));
+        if (record && !record->files.empty()) records.push_back(e.path().string());
+    }
+    return records;
+}
+
+// The files the records of the user's saves under way name, by name, in
+// the order they name them.
+std::vector<std::string> Recorded() {
+    std::vector<std::string> names;
+    for (const std::string& path : Records()) {
+        const auto record = platform::traces::DecodeRecord(Bytes(ReadWithoutWaiting(path)));
+        for (const auto& f : record->files) names.push_back(platform::traces::NameOf(f.target));
+    }
+    return names;
+}
+
+// The set's files whose marker says something (an empty one says nothing:
+// its save changed no file), in the set's order.
+std::vector<std::string> Marked(const SetOfFiles& set) {
+    std::vector<std::string> marked;
+    for (const std::string& name : set.names)
+        if (!ReadWithoutWaiting(platform::traces::MarkerOf(set.folder + "/" + name)).empty()) marked.push_back(name);
+    return marked;
+}
+
+// The entries of a folder that hold something: what a load may remove
+// beside a set holds nothing.
+FolderContents Filled(FolderContents contents) {
+    std::erase_if(contents, [](const auto& e) { return e.second.empty(); });
+    return contents;
+}
+
+// What a load reads of the set where its files hold `files`.
+std::string Reads(const SetOfFiles& set, const FolderContents& files) {
+    std::string out;
     for (const std::string& name : set.names) {
         const auto at = files.find(name);
-        held[at == files.end()                          ? 2
-             : at->second == set.Version('n').at(name) ? 0
-             : at->second == set.Version('o').at(name) ? 1
-                                                        : 3]
-            .push_back(name);
+        out += name + "=" + (at == files.end() ? "" : at->second) + "\n";
     }
-    std::string told;
-    for (const auto& [what, names] : held) {
-        std::string joined;
-        for (std::size_t i = 0; i < names.size(); ++i)
-            joined += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
-        const bool one = names.size() == 1;
-        const char* its = one ? "its" : "their";
-        told += (told.empty() ? "" : "; ") + joined + " " +
-                (what == 0   ? std::string(one ? "holds " : "hold ") + its + " new contents"
-                 : what == 1 ? std::string(one ? "holds " : "hold ") + its + " old contents"
-                 : what == 2 ? std::string(one ? "has" : "have") + " no file, where that save found one"
-                             : std::string(one ? "holds" : "hold") + " neither");
-    }
-    return told;
+    return out;
 }
 
-// What another user's program says of the journal `journal` in `folder`
-// of a save of the set cut short, `owner`'s file, that nothing of
-// `reader`'s vouches for: the line a load that reads the set beside it
-// says, as LoadSaying gives it, and why a load or save of the set, left
-// holding what `told` says, is refused.
-std::string ReadBeside(const std::string& folder, const std::string& journal, const std::string& owner,
-                       const std::string& reader) {
-    const std::string path = folder + "/" + journal;
-    return "said: " + path + ": The set stands whole and was read. A save of a.fre, a.ted, a.dat was cut short" +
-           WrittenBy(path) + ", and its record " + journal + " (" + owner + "'s file) is left as it was: nothing of " +
-           reader + "'s vouches for it\n";
+// Why a load of `set` is refused where the save of its files `marked` (the
+// ones whose markers say something) that this process killed was cut short
+// and nothing of the reader's finishes it, `why` saying whose record it
+// would take.
+std::string CutShortSaying(const SetOfFiles& set, const std::vector<std::string>& marked, const std::string& why) {
+    return "refused: " + set.Paths()[0] + ": A save of " + Joined(marked) + " was cut short" +
+           When(platform::traces::MarkerOf(set.folder + "/" + marked.front())) + ", by process " +
+           std::to_string(::getpid()) + " on this machine. " + why +
+           "This program cannot tell which of them hold their old contents and which their new; nothing was changed.";
 }
-std::string LeftAlone(const std::string& folder, const std::string& journal, const std::string& owner,
-                      const std::string& told) {
-    const std::string path = folder + "/" + journal;
-    return path + ": A save of a.fre, a.ted, a.dat was cut short" + WrittenBy(path) + ", and its record " + journal +
-           " is " + owner + "'s file, which this program neither carries out nor removes: " + told +
-           "; nothing was changed";
+// Why, where it was `owner`'s save.
+std::string HisSave(const std::string& owner) {
+    return "It was " + owner + "'s save, and only his own record of it says how it stands. ";
+}
+// Why, where it was the user's own save, recorded in another state folder.
+std::string NotInHisStateFolder() {
+    return Me() + "'s record of that save is not in his state folder (" + StateFolder() +
+           "): the folder was removed, made anew or put back from a copy since, the save was made with another state "
+           "folder (a run under sudo uses the one in his home), or none could be kept then. ";
 }
 
 // Why a load of the set is refused; nothing where it reads the set.
@@ -171,6 +199,15 @@ std::string ChangesBesideCloses(const std::vector<std::string>& log, const std::
 }
 const std::string kProbed = "open <probe>\nchmod\nunlink <probe>\n";
 
+// The first step of a save of 'n' over 'o' (the set at 'o' before and
+// after) whose log line holds `part`, on a file system set up by `as`; 0
+// when there is none.
+int FirstStep(const SetOfFiles& set, const std::string& part, const std::function<void(FaultyFileSystem&)>& as = {}) {
+    for (const std::string& line : SaveLog(set, as))
+        if (line.find(part) != std::string::npos) return std::stoi(line);
+    return 0;
+}
+
 // Makes the process (a ChildProcess's: the test's own stays the superuser)
 // user 65534, nobody, a member of `groups` beside his own; whether it
 // worked.
@@ -192,19 +229,23 @@ struct NobodysState {
 // The job of a ChildProcess that loads the set as nobody (a member of
 // `groups` too), his state folder `state`, without waiting: what it reads,
 // with what it says it left alone beside the set; or why it was refused.
+// A request of 1 is his word to read a set a save cut short as it stands.
 ChildProcess::Job NobodyLoading(const SetOfFiles& set, const std::string& state, std::vector<gid_t> groups = {}) {
-    return [&set, state, groups](int, ChildProcess::Parent&) -> std::string {
+    return [&set, state, groups](int asItStands, ChildProcess::Parent&) -> std::string {
         if (!BecomeNobody(groups)) return "still the superuser";
         const ScopedStateHome his(state);
         platform::ScopedLockPatience impatient{0ms};
-        return LoadSaying(set);
+        return LoadSaying(set, asItStands == 1);
     };
 }
 
 // A load in a folder it may enter but neither list nor hold, as another
-// user's program meets a folder of mode 0711: whatever state a save of the
-// set is in, it reads one whole set, or is refused with the reason, and a
-// save another user's program cut short is finished by his program alone.
+// user's program meets a folder of mode 0711: it waits while a save runs,
+// and finds the markers of a save cut short by their names. Where nothing of
+// the reader's finishes that save (the user's own save recorded in another
+// state folder, or another user's save of his files), the load is refused,
+// saying whose save it was, and at the reader's word reads the set as it
+// stands; nothing changes. The record of the save finishes it.
 TEST(FolderReach, ALoadThatCannotListItsFolderNeverReadsASetHalfSaved) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
@@ -225,65 +266,48 @@ TEST(FolderReach, ALoadThatCannotListItsFolderNeverReadsASetHalfSaved) {
     }
     EXPECT_EQ(during, "refused: " + dir.file("a.fre") + ": " + kBusy);
 
-    // Another user's saves, recorded in a state folder of his own, their
-    // journals shown as his files: nothing of this user's vouches for them.
-    // Cut short before its renames, his save left the old set whole: it is
-    // read, with a word on what was left.
-    const TempDir hisState;
-    const std::string me = platform::traces::UserName(::geteuid());
-    const std::string him = platform::traces::UserName(::geteuid() + 1);
-    {
-        const ScopedStateHome his(hisState.path());
-        ASSERT_TRUE(SaveDyingBeforeItsRenames(set));
-    }
-    std::string journal = JournalIn(dir.path());
-    FolderContents left = Contents(dir);
-    {
-        FaultyFileSystem seam;
-        seam.Unlistable(dir.path());
-        seam.ForeignOwner(".jnl");
-        EXPECT_EQ(LoadSaying(set), set.Loaded('o') + ReadBeside(dir.path(), journal, him, me));
-        // The markers are all that lead to the journal here; one this user
-        // may not open is none his program made, and keeps no load waiting.
-        seam.Unopenable(".mrk");
-        platform::ScopedLockPatience impatient{0ms};
-        EXPECT_EQ(LoadSaying(set), set.Loaded('o'));
-    }
-    EXPECT_EQ(Contents(dir), left);
-
-    // Cut short between its renames, it left the set half saved: a load and
-    // a save are refused with his journal named and what each file holds,
-    // and change nothing. Neither is offered to make the set whole, which
-    // is his program's to do: a copy under another name is what this user
-    // may save. His own program's load then finishes it.
-    {
-        const ScopedStateHome his(hisState.path());
-        ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
-    }
-    journal = JournalIn(dir.path());
-    left = Contents(dir);
-    {
-        FaultyFileSystem seam;
-        seam.Unlistable(dir.path());
-        seam.ForeignOwner(".jnl");
-        const std::string refused = LeftAlone(dir.path(), journal, him, Told(set, WithoutTraces(left)));
-        EXPECT_EQ(set.Load(), "refused: " + refused);
-        EXPECT_EQ(set.Save('b'), refused);
-        const auto load = LoadRefused(set);
-        ASSERT_TRUE(load);
-        EXPECT_EQ(load->kind, platform::FileProblem::Kind::Failed);
-        const auto save = FinishSavesOf(set.Paths());
-        ASSERT_TRUE(save);
-        EXPECT_EQ(save->kind, platform::FileProblem::Kind::SaveElsewhere);
-    }
-    EXPECT_EQ(Contents(dir), left);
-    {
-        const ScopedStateHome his(hisState.path());
+    TempDir recordedIn;
+    ASSERT_EQ(::mkdir(recordedIn.file("kq314").c_str(), 0700), 0);
+    const std::optional<std::string> elsewhere = recordedIn.path();
+    struct Case {
+        const char* what;
+        std::function<void(FaultyFileSystem&)> shown;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"his own save, recorded in another state folder", {}, NotInHisStateFolder()},
+        {"another user's save of that user's files",
+         [](FaultyFileSystem& seam) {
+             seam.ForeignOwner("/a.");
+             seam.ForeignOwner(".mrk");
+         },
+         HisSave(platform::traces::UserName(::geteuid() + 1))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const ScopedStateHome there(elsewhere);
+            ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+        }
+        const FolderContents left = Contents(dir);
+        ASSERT_NE(WithoutTraces(left), set.Version('o'));
+        {
+            FaultyFileSystem seam;
+            seam.Unlistable(dir.path());
+            if (c.shown) c.shown(seam);
+            EXPECT_EQ(LoadSaying(set), CutShortSaying(set, {"a.fre", "a.ted", "a.dat"}, c.why));
+            const auto load = LoadRefused(set);
+            ASSERT_TRUE(load);
+            EXPECT_EQ(load->kind, platform::FileProblem::Kind::CutShort);
+            EXPECT_EQ(LoadSaying(set, true), Reads(set, WithoutTraces(left)));
+        }
+        EXPECT_EQ(Contents(dir), left);
+        const ScopedStateHome there(elsewhere);
         FaultyFileSystem seam;
         seam.Unlistable(dir.path());
         EXPECT_EQ(set.Load(), set.Loaded('o'));
+        EXPECT_TRUE(NoTemporaryFiles(dir));
     }
-    EXPECT_TRUE(NoTemporaryFiles(dir));
 }
 
 // A load that cannot hold its folder reads the set again when a save
@@ -321,20 +345,22 @@ TEST(FolderReach, ALoadThatCannotHoldItsFolderReadsAgainWhatASaveChangedMeanwhil
 }
 
 // A save in a folder it may write but not list finishes a save of its files
-// cut short before it saves (a later load would otherwise undo it), and two
-// such saves of one set never mix.
+// cut short before it saves, as the user's record of it says, so nothing of
+// that save is left beside the set; and two such saves of one set never mix.
 TEST(FolderReach, ASaveThatCannotListItsFolderFinishesACutShortSaveAndKeepsApartFromAnother) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
     set.Reset('o');
     ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+    ASSERT_FALSE(Records().empty());
     {
         FaultyFileSystem seam;
         seam.Unlistable(dir.path());
         EXPECT_EQ(set.Save('b'), "");
     }
-    EXPECT_EQ(set.Load(), set.Loaded('b'));
     EXPECT_TRUE(NoTemporaryFiles(dir));
+    EXPECT_EQ(Records(), std::vector<std::string>{});
+    EXPECT_EQ(set.Load(), set.Loaded('b'));
 
     set.Reset('o');
     const int second = RenameStep(set, "-> " + dir.file("a.ted"));
@@ -359,11 +385,10 @@ TEST(FolderReach, ASaveThatCannotListItsFolderFinishesACutShortSaveAndKeepsApart
 }
 
 // A load that finishes a save cut short, itself killed at any of its steps,
-// in a folder it may neither list nor hold: only the markers lead to the
-// journal there, so they must stay until the journal is gone, or the set
-// stays mixed with nothing to tell. Once later saves replaced the files a
-// journal names, it locks nothing out when the folder is listed again.
-TEST(FolderReach, ALoadCutShortWhereTheFolderCannotBeListedLeavesTheSaveFindable) {
+// in a folder it may neither list nor hold: the record names every file of
+// the save, and goes last, so the next load finishes what the first left
+// and reads the old set, and the next save goes through.
+TEST(FolderReach, ALoadCutShortWhereTheFolderCannotBeListedIsFinishedByTheNext) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
     const std::function<void(FaultyFileSystem&)> unlistable = [&](FaultyFileSystem& seam) {
@@ -375,6 +400,8 @@ TEST(FolderReach, ALoadCutShortWhereTheFolderCannotBeListedLeavesTheSaveFindable
         ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set, unlistable));
         int steps = 0;
         {
+            // Killed, it waits for nothing.
+            platform::ScopedLockPatience dead{0ms};
             FaultyFileSystem seam;
             unlistable(seam);
             seam.DieAfter(m);
@@ -384,20 +411,23 @@ TEST(FolderReach, ALoadCutShortWhereTheFolderCannotBeListedLeavesTheSaveFindable
         {
             FaultyFileSystem seam;
             unlistable(seam);
-            const std::string loaded = set.Load();
-            EXPECT_TRUE(loaded == set.Loaded('o') || loaded == set.Loaded('n')) << loaded;
+            EXPECT_EQ(set.Load(), set.Loaded('o'));
             EXPECT_EQ(set.Save('b'), "");
         }
         EXPECT_EQ(set.Load(), set.Loaded('b'));
         EXPECT_TRUE(NoTemporaryFiles(dir));
+        EXPECT_EQ(Records(), std::vector<std::string>{});
         if (steps <= m) break;
     }
 }
 
 // The same as another user who may enter the folder (mode 0711) but not
 // list or write it, while the folder's owner saves: the system's own
-// permissions, not a stand-in. What the owner's save cut short leaves is
-// his program's to finish, never the reader's.
+// permissions, not a stand-in. He waits while the owner's save runs. What a
+// save of the owner's cut short leaves, he is told of, as the owner's save,
+// whether it changed a file yet or not, and at his word he reads the set as
+// it stands; nothing changes, and the owner's next load finishes it from the
+// owner's record.
 TEST(FolderReach, AnotherUserReadingAFolderItMayNotListSeesNoHalfSavedSet_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be another user";
     TempDir dir;
@@ -420,30 +450,21 @@ TEST(FolderReach, AnotherUserReadingAFolderItMayNotListSeesNoHalfSavedSet_NeedsR
     EXPECT_EQ(during, "refused: " + set.folder + "/a.fre: " + kBusy);
     EXPECT_EQ(nobody.Run(0), set.Loaded('n'));
 
-    // Cut short, the owner's save is refused where it left the set half
-    // saved, and read where it left the old set whole, though the reader
-    // cannot clear its traces away: nothing of his vouches for them. The
-    // owner's next load finishes it from the owner's record.
-    const std::string owner = platform::traces::UserName(::geteuid());
-    const std::string reader = platform::traces::UserName(65534);
     struct Case {
         const char* what;
         std::function<bool()> dieIn;
-        bool halfSaved;
     };
     const Case cases[] = {
-        {"between its renames", [&] { return SaveDyingAfterItsFirstFileWentIn(set); }, true},
-        {"before its renames", [&] { return SaveDyingBeforeItsRenames(set); }, false},
+        {"between its renames", [&] { return SaveDyingAfterItsFirstFileWentIn(set); }},
+        {"before its renames", [&] { return SaveDyingBeforeItsRenames(set); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         set.Reset('o');
         ASSERT_TRUE(c.dieIn());
-        const std::string journal = JournalIn(set.folder);
         const FolderContents left = Contents(set.folder);
-        const std::string told = Told(set, WithoutTraces(left));
-        EXPECT_EQ(nobody.Run(0), c.halfSaved ? "refused: " + LeftAlone(set.folder, journal, owner, told)
-                                             : set.Loaded('o') + ReadBeside(set.folder, journal, owner, reader));
+        EXPECT_EQ(nobody.Run(0), CutShortSaying(set, {"a.fre", "a.ted", "a.dat"}, HisSave(Me())));
+        EXPECT_EQ(nobody.Run(1), Reads(set, WithoutTraces(left)));
         EXPECT_EQ(Contents(set.folder), left);
         EXPECT_EQ(set.Load(), set.Loaded('o'));
         EXPECT_TRUE(NoTemporaryFiles(set.folder));
@@ -455,18 +476,19 @@ TEST(FolderReach, AnotherUserReadingAFolderItMayNotListSeesNoHalfSavedSet_NeedsR
     EXPECT_EQ(nobody.Run(0), "a.fre=\na.ted=\na.dat=\n");
 }
 
-// Whoever may read a set may read the markers and the journal its save puts
-// beside it, whatever the umask of the program that saves, and on a file
-// system without hard links too, where a marker is created at its name:
-// another user's load that cannot open them cannot tell whether the set is
-// whole. So it is for a set anyone may read, and for one only its group may,
-// another of the owner's groups than his own: what the save leaves has the
-// files' group. Killed at any step, the save leaves such a reader the old
-// set or the new one whole, read with a word on the journal beside it while
-// one stands, or a half-saved set, refused with the journal named: nothing
-// of the reader's vouches for the owner's save, so he never carries it out,
-// and he never reads a mixed set.
-TEST(FolderReach, WhoeverMayReadASetMayReadWhatItsSaveLeavesBesideIt) {
+// Whoever may read a set may read the markers its save puts beside it,
+// whatever the umask of the program that saves, and whether the old files
+// are kept by hard links or copies: another user's load that cannot open a
+// marker cannot tell that the set may be half saved. So it is for a set
+// anyone may read, and for one only its group may, another of the owner's
+// groups than his own: a marker has the files' group. What says how to
+// finish the save is the owner's record, kept in his private state folder;
+// nothing beside the set but the set's files and the save's temporary
+// files, backups and markers. Killed at any step, the save leaves such a
+// reader the old set or the new one whole, read, or a set with the owner's
+// markers standing, of which he is told that it was the owner's save: he
+// never reads a set half saved without his word.
+TEST(FolderReach, WhoeverMayReadASetMayReadItsMarkers) {
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const SetOfFiles set{dir.path()};
@@ -483,8 +505,6 @@ TEST(FolderReach, WhoeverMayReadASetMayReadWhatItsSaveLeavesBesideIt) {
         anyone.emplace(NobodyLoading(set, state.path()));
         if (team != groups.end()) member.emplace(NobodyLoading(set, state.path(), {*team}));
     }
-    const std::string owner = platform::traces::UserName(::geteuid());
-    const std::string reader = platform::traces::UserName(65534);
     struct PrivateUmask {
         const mode_t previous = ::umask(077);
         ~PrivateUmask() { ::umask(previous); }
@@ -503,7 +523,7 @@ TEST(FolderReach, WhoeverMayReadASetMayReadWhatItsSaveLeavesBesideIt) {
     }
     for (const Case& c : cases) {
         std::optional<ChildProcess>& nobody = c.group ? member : anyone;
-        int markers = 0, journals = 0;
+        int markers = 0;
         std::set<std::string> met;  // what the reader got, of each kind
         for (int n = 1;; ++n) {
             SCOPED_TRACE(std::string(c.what) + ", its save killed after step " + std::to_string(n));
@@ -516,102 +536,153 @@ TEST(FolderReach, WhoeverMayReadASetMayReadWhatItsSaveLeavesBesideIt) {
             const FolderContents left = Contents(dir);
             for (const auto& [name, bytes] : left) {
                 const auto kind = platform::traces::KindOf(name);
-                if (kind != platform::traces::Kind::Marker && kind != platform::traces::Kind::Journal) continue;
-                ++(kind == platform::traces::Kind::Marker ? markers : journals);
-                // A marker is made readable before a byte goes in: one killed
-                // before that is empty, says nothing, and keeps no reader out.
-                if (bytes.empty()) continue;
+                EXPECT_TRUE(std::count(set.names.begin(), set.names.end(), name) == 1 ||
+                            kind == platform::traces::Kind::Temp || kind == platform::traces::Kind::Backup ||
+                            kind == platform::traces::Kind::Marker)
+                    << name << " stands beside the set";
+                // A marker is given its permissions before a byte goes in:
+                // one killed before that is empty, and says nothing.
+                if (kind != platform::traces::Kind::Marker || bytes.empty()) continue;
+                ++markers;
                 struct stat st {};
                 ASSERT_EQ(::stat(dir.file(name).c_str(), &st), 0);
                 EXPECT_EQ(st.st_mode & 0044, c.mode & 0044) << name << " has mode " << std::oct << (st.st_mode & 07777);
                 if (c.group) EXPECT_EQ(st.st_gid, *c.group) << name;
             }
+            struct stat own {};
+            ASSERT_EQ(::stat(StateFolder().c_str(), &own), 0);
+            EXPECT_EQ(own.st_mode & 07777, 0700u);
+            for (const std::string& record : Records()) {
+                ASSERT_EQ(::stat(record.c_str(), &own), 0);
+                EXPECT_EQ(own.st_mode & 0077, 0u) << record;
+            }
             if (!nobody) continue;
-            const std::string journal = JournalIn(dir.path());
             const FolderContents files = WithoutTraces(left);
+            const std::vector<std::string> marked = Marked(set);
+            const char* holds = files == set.Version('o') ? "old" : files == set.Version('n') ? "new" : "half saved";
             std::string expected;
-            if (files == set.Version('o') || files == set.Version('n')) {
-                const char v = files == set.Version('o') ? 'o' : 'n';
-                expected = set.Loaded(v) + (journal.empty() ? "" : ReadBeside(dir.path(), journal, owner, reader));
-                met.insert(std::string(v == 'o' ? "old" : "new") + (journal.empty() ? "" : " beside its journal"));
+            if (marked.empty()) {
+                EXPECT_NE(std::string(holds), "half saved") << "a set half saved with no marker to tell";
+                expected = Reads(set, files);
+                met.insert(holds);
             } else {
-                expected = "refused: " + LeftAlone(dir.path(), journal, owner, Told(set, files));
-                met.insert("half saved");
+                expected = CutShortSaying(set, marked, HisSave(Me()));
+                met.insert(std::string("told, ") + holds);
             }
             const std::string loaded = nobody->Run(0);
             if (loaded == "still the superuser") GTEST_SKIP() << "the superuser cannot become nobody here";
             EXPECT_EQ(loaded, expected);
         }
         EXPECT_GT(markers, 0) << c.what;
-        EXPECT_GT(journals, 0) << c.what;
         if (nobody)
-            EXPECT_EQ(met, (std::set<std::string>{"old", "old beside its journal", "half saved",
-                                                  "new beside its journal", "new"}))
+            EXPECT_EQ(met, (std::set<std::string>{"old", "told, old", "told, half saved", "told, new", "new"}))
                 << c.what;
     }
 }
 
 // A reader who may not change the folder (no write permission, a read-only
 // mount) reads a set a dead save left whole, old or, once the user's record
-// of it says it was committed, new, and leaves the traces for a writer; only
-// a set that needs restoring, or one whose files it cannot read to tell, is
-// refused.
-TEST(FolderReach, AReaderWhoCannotWriteTheFolderReadsASetLeftWhole) {
+// of it says it was committed, new, and leaves the save's files for a
+// writer. A set that needs restoring is told as the record tells it (why it
+// cannot put it back now, and what each file holds) and read as it stands
+// only at his word. A writer then finishes the save.
+TEST(FolderReach, AReaderWhoCannotWriteTheFolderReadsASetLeftWholeAndIsAskedAboutOneThatNeedsRestoring) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
+    const int commit = CommitStep(set);
+    ASSERT_GT(commit, 0);
     struct Case {
         const char* what;
         std::function<bool()> dieIn;
-        std::string reads;
-        std::string unreadable = "";  // a file of the set whose reads fail
+        char reads;  // the version a load reads; 0: it is asked
+        char finished;
     };
     const Case cases[] = {
-        {"before its renames", [&] { return SaveDyingBeforeItsRenames(set); }, set.Loaded('o')},
-        {"between its renames", [&] { return SaveDyingAfterItsFirstFileWentIn(set); },
-         "refused: " + dir.file("a.fre") + ": An interrupted save of a.fre, a.ted, a.dat could not be finished "
-                                           "(Read-only file system); "},
-        {"once committed", [&] { return SaveDyingAfter(set, CommitStep(set)); }, set.Loaded('n')},
-        // A file that cannot be read may hold anything: the set is not
-        // known to be whole.
-        {"before its renames, a.ted unreadable", [&] { return SaveDyingBeforeItsRenames(set); },
-         "refused: " + dir.file("a.ted") + ": An interrupted save of a.fre, a.ted, a.dat could not be finished "
-                                           "(Input/output error); ",
-         dir.file("a.ted")},
+        {"before its renames", [&] { return SaveDyingBeforeItsRenames(set); }, 'o', 'o'},
+        {"between its renames", [&] { return SaveDyingAfterItsFirstFileWentIn(set); }, 0, 'o'},
+        {"once committed", [&] { return SaveDyingAfter(set, commit); }, 'n', 'n'},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         set.Reset('o');
-        ASSERT_TRUE(c.dieIn()) << c.what;
+        ASSERT_TRUE(c.dieIn());
         const FolderContents left = Contents(dir);
-        std::string loaded;
+        const std::vector<std::string> records = Records();
+        ASSERT_EQ(records.size(), 1u);
         {
             FaultyFileSystem faults;
             faults.ReadOnlyFolder(dir.path());
-            if (!c.unreadable.empty()) faults.FailReads(c.unreadable, EIO);
-            loaded = set.Load();
+            if (c.reads) {
+                EXPECT_EQ(LoadSaying(set), set.Loaded(c.reads));
+            } else {
+                const std::string stands =
+                    "a.fre holds that save's new contents; a.ted and a.dat hold their old contents";
+                EXPECT_EQ(LoadSaying(set), "refused: " + dir.file("a.fre") +
+                                               ": A save of a.fre, a.ted and a.dat was cut short" + When(records[0]) +
+                                               ", by process " + std::to_string(::getpid()) + " on this machine, and " +
+                                               Me() + "'s record of it cannot finish it (a.fre: Read-only file "
+                                               "system): " + stands +
+                                               ". Nothing was changed.");
+                const auto load = LoadRefused(set);
+                ASSERT_TRUE(load);
+                EXPECT_EQ(load->kind, platform::FileProblem::Kind::CutShort);
+                EXPECT_EQ(LoadSaying(set, true), Reads(set, WithoutTraces(left)));
+            }
         }
-        if (c.reads.starts_with("refused"))
-            EXPECT_EQ(loaded.substr(0, c.reads.size()), c.reads) << c.what;
-        else
-            EXPECT_EQ(loaded, c.reads) << c.what;
-        EXPECT_EQ(Contents(dir), left) << c.what;
-        // A writer clears it all away.
-        const std::string cleared = set.Load();
-        EXPECT_TRUE(cleared == set.Loaded('o') || cleared == set.Loaded('n')) << c.what;
-        EXPECT_TRUE(NoTemporaryFiles(dir)) << c.what;
+        EXPECT_EQ(Contents(dir), left);
+        EXPECT_EQ(set.Load(), set.Loaded(c.finished));
+        EXPECT_TRUE(NoTemporaryFiles(dir));
     }
 }
 
-// Whether a record of a save of the user's stands in his state folder: an
-// empty one, which a save killed as it made it leaves, records nothing.
-bool ARecordStands() {
-    std::error_code ignored;
-    for (const auto& e : fs::directory_iterator(std::string(std::getenv("XDG_STATE_HOME")) + "/kq314", ignored))
-        if (e.path().extension() == ".save" && fs::file_size(e.path(), ignored) > 0) return true;
-    return false;
+// A file of the set that a recovery cannot open (a disk error) may hold
+// the save's new contents as well as its old: a save cut short is finished
+// only once the recovery can tell, so the load is refused, and neither the
+// file's backup nor the record goes, nor is any other file put back. Once
+// the file can be read, the next load finishes the save.
+TEST(FolderReach, AFileTheRecoveryCannotOpenKeepsItFromLeavingTheSetHalfSaved) {
+    TempDir dir;
+    const SetOfFiles set{dir.path()};
+    const int second = RenameStep(set, "-> " + dir.file("a.ted"));
+    ASSERT_GT(second, 0);
+    ASSERT_TRUE(SaveDyingAfter(set, second));
+    const FolderContents left = Contents(dir);
+    ASSERT_EQ(left.at("a.ted"), set.Version('n').at("a.ted"));
+    std::string loaded;
+    {
+        FaultyFileSystem faults;
+        faults.FailReads(dir.file("a.ted"), EIO);
+        loaded = set.Load();
+    }
+    EXPECT_TRUE(loaded.starts_with("refused: ")) << loaded;
+    EXPECT_EQ(Contents(dir), left);
+    EXPECT_EQ(set.Load(), set.Loaded('o'));
+    EXPECT_TRUE(NoTemporaryFiles(dir));
 }
 
-// The program a save records in its journal, installed for the life of the
-// object; nothing: this process.
+// A state folder that no longer lets the user's record go (its disk
+// remounted read-only) keeps no load from a set its save left whole, once
+// the save's files beside the set are gone: the load reads the set, without
+// waiting for a save that does not run, and a later load that may remove
+// the record removes it.
+TEST(FolderReach, ARecordThatCannotBeRemovedKeepsNoLoadFromTheSetItsSaveLeftWhole) {
+    TempDir dir;
+    const SetOfFiles set{dir.path()};
+    set.Reset('o');
+    ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+    {
+        platform::ScopedLockPatience impatient{0ms};
+        FaultyFileSystem faults;
+        faults.ReadOnlyFolder(StateFolder());
+        EXPECT_EQ(set.Load(), set.Loaded('o'));
+    }
+    EXPECT_TRUE(NoTemporaryFiles(dir));
+    EXPECT_EQ(set.Load(), set.Loaded('o'));
+    EXPECT_EQ(Records(), std::vector<std::string>{});
+}
+
+// The program a save records (in its markers and record), installed for the
+// life of the object; nothing: this process.
 struct RecordedWriter {
     const platform::traces::Writer* previous;
     explicit RecordedWriter(const platform::traces::Writer* writer)
@@ -640,14 +711,15 @@ long EndedProcess() {
     return child > 0 && ::waitpid(child, &status, 0) == child ? child : 0;
 }
 
-// Where the file system keeps no locks, a journal's writer counts as gone
-// only where this process can tell it has ended: a process of its boot that
-// no longer runs, or any process of an earlier boot of this machine, which
-// may come back under a new host name or a new machine id, though hardly
-// both. A boot that either side cannot read may be this one; a process of
-// another process id space or another machine cannot be looked up. A
-// message names this machine as this machine, whatever ids it had then.
-TEST(FolderReach, AJournalsWriterCountsAsGoneOnlyWhereThisProcessCanTellItHasEnded) {
+// Where the file system keeps no locks, the program a marker or record
+// names counts as gone only where this process can tell it has ended: a
+// process of its boot that no longer runs, or any process of an earlier
+// boot of this machine, which may come back under a new host name or a new
+// machine id, though hardly both. A boot that either side cannot read may be
+// this one; a process of another process id space or another machine
+// cannot be looked up. A message names this machine as this machine,
+// whatever ids it had then.
+TEST(FolderReach, ASavesWriterCountsAsGoneOnlyWhereThisProcessCanTellItHasEnded) {
     using platform::traces::WriterState;
     const platform::traces::Writer here = ThisProcessOnVm();
     const long ended = EndedProcess();
@@ -693,7 +765,7 @@ TEST(FolderReach, AJournalsWriterCountsAsGoneOnlyWhereThisProcessCanTellItHasEnd
         {"an earlier boot, where this process cannot read its own",
          [](auto& recorded, auto& self) { recorded.boot = "0b5e1c7a-earlier-boot", self.boot = ""; },
          WriterState::Unknown, "this machine"},
-        {"a record without its boot, of a process that has ended",
+        {"a writer recorded without its boot, a process that has ended",
          [&](auto& recorded, auto&) { recorded.boot = "", recorded.pid = ended; }, WriterState::Unknown,
          "this machine"},
         {"this boot, a process that has ended", [&](auto& recorded, auto&) { recorded.pid = ended; },
@@ -715,17 +787,17 @@ TEST(FolderReach, AJournalsWriterCountsAsGoneOnlyWhereThisProcessCanTellItHasEnd
     }
 }
 
-// Where the file system keeps no locks, only what a save records of the
-// program that makes it tells a save under way from a dead one. A save whose
-// program is known to have ended is finished by the next load as where
-// locks tell: the load reads one whole set, old or, once the user's record
-// says it was committed, new, leaves nothing of the save its record holds,
-// the record too, and the next save goes through. One whose program may
-// still run is left as it stands: the load reads the set only where it
-// stands as finishing the save would leave it, and otherwise names the
-// program and where the file is to be opened to finish it; it neither
-// advises a save, which is refused as well, nor offers to make the set
-// whole under a save that may be under way.
+// Where the file system keeps no locks, only the program a save records (in
+// its markers and its record) tells a save under way from a dead one. A
+// save whose program is known to have ended is finished by the next load as
+// where locks tell: the load reads the old set or, once the record says it
+// was committed, the new one, leaves nothing of the save that holds
+// anything, the record neither, and the next save goes through. One whose
+// program may still run is left as it stands while its record or a marker
+// that says something stands: the load and a save are refused, naming the
+// program and where the file is to be opened to finish the save, and change
+// nothing; no step that replaces the set is advised. What it left before
+// its record named anything, or after the record went, locks nothing out.
 TEST(FolderReach, WhereTheFileSystemKeepsNoLocksASaveKilledAtAnyStepLocksNothingOut) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
@@ -747,27 +819,26 @@ TEST(FolderReach, WhereTheFileSystemKeepsNoLocksASaveKilledAtAnyStepLocksNothing
     elsewhere.machine = "5d0c6f0e2a3b4c5d6e7f8091a2b3c4d5";
     elsewhere.boot = "7e1f2a3b-another-boot";
     elsewhere.pid = 4321;
+    struct MayStillRun {
+        std::string writer;  // as a message names it
+        std::string there;   // where the file is to be opened
+    };
     struct Case {
         const char* what;
         const platform::traces::Writer* writer;  // nothing: the killed process, whose start the seam changed
         const platform::traces::Writer* self;    // this process as it reads itself
-        std::string mayStillRun;                 // what a load is told after the journal's name; "": finished
-    };
-    const auto mayStillRun = [](const std::string& writer, const std::string& there) {
-        return ": A save of a.fre, a.ted, a.dat by " + writer +
-               " may still be under way, and this file system keeps no locks that would tell; once that program "
-               "has ended, open the file " + there + " to finish the save";
+        std::optional<MayStillRun> mayStillRun;  // nothing: finished
     };
     const Case cases[] = {
-        {"this process, ended", nullptr, &here, ""},
-        {"a process of this boot that has ended", &ended, &here, ""},
-        {"a process of an earlier boot of this machine", &earlierBoot, &here, ""},
-        {"a process of an earlier boot of this machine, since named anew", &renamed, &here, ""},
+        {"this process, ended", nullptr, &here, std::nullopt},
+        {"a process of this boot that has ended", &ended, &here, std::nullopt},
+        {"a process of an earlier boot of this machine", &earlierBoot, &here, std::nullopt},
+        {"a process of an earlier boot of this machine, since named anew", &renamed, &here, std::nullopt},
         {"a process on another machine", &elsewhere, &here,
-         mayStillRun("process 4321 on the machine vm2", "on the machine vm2")},
+         MayStillRun{"process 4321 on the machine vm2", "on the machine vm2"}},
         // Its boot may be this one.
         {"this process, ended, which cannot read its boot", nullptr, &bootUnread,
-         mayStillRun("process " + std::to_string(::getpid()) + " on this machine", "where that program ran")},
+         MayStillRun{"process " + std::to_string(::getpid()) + " on this machine", "where that program ran"}},
     };
     for (const Case& c : cases)
         for (int n = 1;; ++n) {
@@ -780,69 +851,73 @@ TEST(FolderReach, WhereTheFileSystemKeepsNoLocksASaveKilledAtAnyStepLocksNothing
                 reached = SaveDyingAfter(set, n, noLocks);
             }
             if (!reached) break;
-            const bool recorded = ARecordStands(), committed = n >= commit;
+            const bool committed = n >= commit;
             FaultyFileSystem faults;
             faults.NoLocks();
             const FolderContents left = Contents(dir);
-            const std::string journal = JournalIn(dir.path());
+            const std::vector<std::string> marked = Marked(set), recorded = Recorded();
             const std::string loaded = set.Load();
-            if (!c.mayStillRun.empty()) {
-                EXPECT_EQ(Contents(dir), left);
-                if (!committed && WithoutTraces(left) != set.Version('o'))
-                    EXPECT_EQ(loaded, "refused: " + dir.file(journal) + c.mayStillRun);
+            if (c.mayStillRun) {
+                const std::string underWay = " by " + c.mayStillRun->writer +
+                                             " may still be under way, and this file system keeps no locks that "
+                                             "would tell; once that program has ended, open the file " +
+                                             c.mayStillRun->there + " to finish the save";
+                const std::string recordSays = dir.file("a.fre") + ": A save of " + Joined(recorded) + underWay;
+                if (!marked.empty())
+                    EXPECT_EQ(loaded, "refused: " + platform::traces::MarkerOf(dir.file(marked.front())) +
+                                          ": A save of " + marked.front() + underWay);
+                else if (!recorded.empty())
+                    EXPECT_EQ(loaded, "refused: " + recordSays);
                 else
-                    EXPECT_EQ(loaded, set.Loaded(committed ? 'n' : 'o'));
-                // A save is refused as well while its journal stands, or its
-                // record before it was committed, and changes nothing.
-                const std::string saved = set.Save('b');
-                if (journal.empty() && !(recorded && !committed)) {
-                    EXPECT_EQ(saved, "");
-                } else {
-                    EXPECT_TRUE(saved.ends_with(c.mayStillRun.substr(c.mayStillRun.find(" by process")))) << saved;
-                    EXPECT_EQ(Contents(dir), left);
-                }
+                    EXPECT_EQ(loaded, Reads(set, WithoutTraces(left)));
+                EXPECT_EQ(Contents(dir), left);
+                // A save is refused as well while its record stands, and
+                // changes nothing.
+                EXPECT_EQ(set.Save('b'), recorded.empty() ? "" : recordSays);
+                if (!recorded.empty()) EXPECT_EQ(Contents(dir), left);
                 continue;
             }
             // Rolled back unless the record says it was committed.
             EXPECT_EQ(loaded, set.Loaded(committed ? 'n' : 'o'));
-            EXPECT_EQ(JournalIn(dir.path()), "");
-            EXPECT_FALSE(ARecordStands());
-            // What the save left before its journal was written, or after it
-            // was removed, records no program and stays: it locks nothing out.
-            if (!journal.empty()) EXPECT_TRUE(NoTemporaryFiles(dir)) << ::testing::PrintToString(Contents(dir));
+            EXPECT_EQ(Records(), std::vector<std::string>{});
+            EXPECT_EQ(Filled(Contents(dir)), set.Version(committed ? 'n' : 'o'));
             EXPECT_EQ(set.Save('b'), "");
             EXPECT_EQ(set.Load(), set.Loaded('b'));
         }
 }
 
 // A load there that comes by while a save of this very program runs leaves
-// the save alone, which then goes through: it reads the set where it stands
-// whole, and otherwise names the process whose save is under way, of the
-// file the user named.
+// the save alone, which then goes through: from the save's first temporary
+// file on it is refused, naming the process whose save is under way, or,
+// while the save's markers stand, as a save under way; it changes nothing.
 TEST(FolderReach, WhereTheFileSystemKeepsNoLocksALoadLeavesASaveUnderWayAlone) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
     const std::function<void(FaultyFileSystem&)> noLocks = [](FaultyFileSystem& faults) { faults.NoLocks(); };
     struct Case {
         const char* what;
-        int step;      // the save's step the load comes before
-        bool refused;  // else it reads the old set
+        int step;  // the save's step the load comes before
+        std::string refused;
     };
-    const int journalWritten = RenameStep(set, ".jnl", noLocks);
+    const int markers = FirstStep(set, ".mrk", noLocks);
+    const int backups = FirstStep(set, ": link ", noLocks);
     const int second = RenameStep(set, "-> " + dir.file("a.ted"), noLocks);
-    ASSERT_GT(journalWritten, 0);
-    ASSERT_GT(second, journalWritten);
-    const Case cases[] = {
-        {"once its journal is written, before it changed a file", journalWritten + 1, false},
-        {"between its renames", second, true},
-    };
-    const std::string underWay = "refused: " + dir.file("a.fre") + ": A save of a.fre, a.ted, a.dat by process " +
+    ASSERT_GT(markers, 0);
+    ASSERT_GT(backups, markers);
+    ASSERT_GT(second, backups);
+    const std::string underWay = dir.file("a.fre") + ": A save of a.fre, a.ted and a.dat by process " +
                                  std::to_string(::getpid()) +
                                  " on this machine is under way; try again when it is done";
+    const std::string busy = dir.file("a.fre") + ": " + kBusy;
+    const Case cases[] = {
+        {"once its record names every file, before its markers stand", markers, underWay},
+        {"once its markers are written, before it changed a file", backups, busy},
+        {"between its renames", second, busy},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         set.Reset('o');
-        std::string journal, loaded;
+        std::string loaded;
         FolderContents before, after;
         {
             FaultyFileSystem saving;
@@ -852,15 +927,13 @@ TEST(FolderReach, WhereTheFileSystemKeepsNoLocksALoadLeavesASaveUnderWayAlone) {
                 FaultyFileSystem seam;
                 seam.NoLocks();
                 platform::ScopedLockPatience impatient{0ms};
-                journal = JournalIn(dir.path());
                 before = Contents(dir);
                 loaded = set.Load();
                 after = Contents(dir);
             };
             EXPECT_EQ(set.Save('n'), "");
         }
-        ASSERT_TRUE(journal.ends_with(".jnl")) << journal;
-        EXPECT_EQ(loaded, c.refused ? underWay : set.Loaded('o'));
+        EXPECT_EQ(loaded, "refused: " + c.refused);
         EXPECT_EQ(after, before);
         EXPECT_EQ(set.Load(), set.Loaded('n'));
         EXPECT_TRUE(NoTemporaryFiles(dir));
@@ -868,12 +941,12 @@ TEST(FolderReach, WhereTheFileSystemKeepsNoLocksALoadLeavesASaveUnderWayAlone) {
 }
 
 // On a stick that keeps no permissions every file shows the mode it was
-// mounted with, the save's journal and markers too, anyone's to write; a
-// change of mode is refused (the kernel's FAT) or ignored (a file system in
-// user space, a network share), with or without hard links. A save killed
-// at any step there is finished all the same from the user's record, kept
-// on his own disk: the next load reads the old set unless the record says
-// the save was committed, and leaves no trace of it.
+// mounted with, the save's markers too, anyone's to write; a change of mode
+// is refused (the kernel's FAT) or ignored (a file system in user space, a
+// network share), with or without hard links. A save killed at any step
+// there is finished all the same from the user's record, kept on his own
+// disk: the next load reads the old set unless the record says the save was
+// committed, and leaves no trace of it.
 TEST(FolderReach, OnAMountThatShowsEveryFileWithItsModeASaveKilledAtAnyStepIsFinished) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
@@ -910,12 +983,41 @@ TEST(FolderReach, OnAMountThatShowsEveryFileWithItsModeASaveKilledAtAnyStepIsFin
     }
 }
 
+// A stick pulled out while a save to it runs, at any step, and put back,
+// which numbers its files anew: the user's record knows the save's files
+// there by their names and what they hold, so the next load finishes the
+// save as where the files kept their numbers (the old set unless the record
+// says it was committed), and what the save left beside the set, though it
+// changed no file yet, goes with it.
+TEST(FolderReach, ASaveCutShortByAStickPulledOutIsFinishedOnceTheStickIsBack) {
+    TempDir dir;
+    const SetOfFiles set{dir.path()};
+    const std::function<void(FaultyFileSystem&)> stick = [](FaultyFileSystem& faults) {
+        faults.MountMode(0777, EPERM);
+        faults.NoHardLinks();
+    };
+    const int commit = CommitStep(set, stick);
+    ASSERT_GT(commit, 0);
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("the stick pulled out after step " + std::to_string(n));
+        set.Reset('o');
+        if (!SaveDyingAfter(set, n, stick)) break;
+        FaultyFileSystem back;
+        stick(back);
+        back.Renumber(dir.path(), 1000);
+        EXPECT_EQ(set.Load(), set.Loaded(n >= commit ? 'n' : 'o'));
+        EXPECT_EQ(Records(), std::vector<std::string>{});
+        EXPECT_EQ(set.Save('b'), "");
+        EXPECT_TRUE(NoTemporaryFiles(dir));
+    }
+}
+
 // In a folder anyone may write, shared (mode 1777, as /tmp) or not (0777),
 // another user's save of the owner's files is refused before it writes
 // anything, whatever the files' permissions let others write: a save
 // writes over only the files of the user it is made for. All it does first
 // is ask the folder whether it keeps owners, with a file of its own made
-// there and removed at once; the owner's saves go on.
+// there and removed at once; it begins no record. The owner's saves go on.
 TEST(FolderReach, AnotherUsersSaveInASharedFolderIsRefusedBeforeItChangesAnything_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be another user";
     TempDir dir;
@@ -1142,8 +1244,10 @@ TEST(FolderReach, ASaveOrARecoveryStaysInTheFolderItReachedWhateverHappensToItsP
 }
 
 // The user keeps a second name of one of his files elsewhere (a hard link):
-// a save cut short at any step, or one whose last rename fails, is finished
-// by the next load as any other, and the second name keeps the old file.
+// it is still that file, which the record names, so a save cut short at any
+// step, or one whose last rename fails, is finished by the next load as any
+// other (rolled back unless committed), and the second name keeps the old
+// file.
 TEST(FolderReach, ASecondNameTheUserKeepsOfAFileNeverKeepsASaveCutShortFromBeingFinished) {
     TempDir dir;
     const SetOfFiles set{dir.file("set")};
@@ -1155,7 +1259,9 @@ TEST(FolderReach, ASecondNameTheUserKeepsOfAFileNeverKeepsASaveCutShortFromBeing
     };
     const std::string kept = set.Version('o').at("a.fre");
     const int lastRename = RenameStep(set, "-> " + set.folder + "/a.dat");
+    const int commit = CommitStep(set);
     ASSERT_GT(lastRename, 0);
+    ASSERT_GT(commit, lastRename);
     keep();
     {
         FaultyFileSystem faults;
@@ -1169,8 +1275,7 @@ TEST(FolderReach, ASecondNameTheUserKeepsOfAFileNeverKeepsASaveCutShortFromBeing
         set.Reset('o');
         keep();
         const bool cutShort = SaveDyingAfter(set, n);
-        const std::string loaded = set.Load();
-        EXPECT_TRUE(loaded == set.Loaded('o') || loaded == set.Loaded('n')) << loaded;
+        EXPECT_EQ(set.Load(), set.Loaded(n >= commit ? 'n' : 'o'));
         EXPECT_TRUE(NoTemporaryFiles(set.folder));
         EXPECT_EQ(dir.read("keep/a.fre"), kept);
         if (!cutShort) break;
@@ -1178,77 +1283,85 @@ TEST(FolderReach, ASecondNameTheUserKeepsOfAFileNeverKeepsASaveCutShortFromBeing
 }
 
 // A copy of a folder made of hard links (as snapshot backups make) while a
-// save in it was cut short: every trace in the copy has a second name. The
-// copy is another folder, whose traces nothing of the user's vouches for:
-// no load carries its save out there. It reads the set where the set stands
-// whole, as the save found it or as it left it, saying so while a journal
-// stands beside it, and otherwise is refused, changing nothing, until the
-// user has it made whole; then it saves as any other. The folder itself is
-// finished from the user's record, its traces' second names and all, and
-// neither folder's recovery or save touches the other.
+// save in it was cut short: every file in the copy is a second name of one
+// in the folder, at names the user's record does not give. No load carries
+// the save out there, before or after the folder recovers: read at the
+// user's word, the copy is read as it stands. The folder is finished from
+// the record, and its recovery leaves the copy as it was. Once the folder's
+// markers are gone, the copy's tell of the save cut short, as any the
+// user's record does not name, until he saves the copy anew, which leaves
+// the folder as it was.
 TEST(FolderReach, ASnapshotOfAFolderMadeOfHardLinksIsNeverCarriedOutWhileTheFolderRecovers) {
     TempDir dir;
     const SetOfFiles set{dir.file("set")}, snapshot{dir.file("snapshot")};
     fs::create_directories(set.folder);
     const int commit = CommitStep(set);
     ASSERT_GT(commit, 0);
-    const std::string me = platform::traces::UserName(::geteuid());
     std::set<std::string> met;  // how the copy stood, of each kind
     for (int n = 1;; ++n) {
         SCOPED_TRACE("the save killed after step " + std::to_string(n));
-        fs::remove_all(set.folder);
         fs::remove_all(snapshot.folder);
-        fs::create_directories(set.folder);
         set.Reset('o');
         const bool cutShort = SaveDyingAfter(set, n);
         fs::create_directories(snapshot.folder);
         for (const auto& e : fs::directory_iterator(set.folder))
             fs::create_hard_link(e.path(), snapshot.folder + "/" + e.path().filename().string());
         const FolderContents copied = Contents(snapshot.folder), files = WithoutTraces(copied);
-        const std::string journal = JournalIn(snapshot.folder);
-        const bool whole = files == set.Version('o') || files == set.Version('n');
-        const std::string read = LoadSaying(snapshot);
-        if (whole) {
-            const char v = files == set.Version('o') ? 'o' : 'n';
-            EXPECT_EQ(read, snapshot.Loaded(v) + (journal.empty() ? "" : ReadBeside(snapshot.folder, journal, me, me)));
-            EXPECT_EQ(WithoutTraces(Contents(snapshot.folder)), files);
-            met.insert(std::string(v == 'o' ? "old" : "new") + (journal.empty() ? "" : " beside its journal"));
-        } else {
-            const std::string path = snapshot.folder + "/" + journal;
-            EXPECT_EQ(read, "refused: " + path + ": A save of a.fre, a.ted, a.dat was cut short" + WrittenBy(path) +
-                                ", and its record " + journal + " is " + me + "'s file, which nothing of " + me +
-                                "'s vouches for: " + Told(set, files) +
-                                "; nothing was changed. Made whole again, the set stands as it was before that save");
-            EXPECT_EQ(Contents(snapshot.folder), copied);
-            met.insert("mixed");
-        }
+        EXPECT_EQ(LoadSaying(snapshot, true), Reads(snapshot, files));
+        EXPECT_EQ(Filled(Contents(snapshot.folder)), Filled(copied));
         const FolderContents copyLeft = Contents(snapshot.folder);
 
         // The folder: rolled back unless the record says it was committed.
         const std::string recovered = set.Load();
         EXPECT_EQ(recovered, set.Loaded(n >= commit ? 'n' : 'o'));
         EXPECT_TRUE(NoTemporaryFiles(set.folder));
+        EXPECT_EQ(Records(), std::vector<std::string>{});
         EXPECT_EQ(Contents(snapshot.folder), copyLeft);
 
-        if (!whole) {
-            platform::Folders folders;
-            std::vector<platform::Place> places;
-            for (const std::string& path : snapshot.Paths()) {
-                auto place = folders.File(path);
-                ASSERT_TRUE(std::holds_alternative<platform::Place>(place));
-                places.push_back(std::get<platform::Place>(place));
-            }
-            const auto made = platform::MakeWhole(places);
-            EXPECT_FALSE(made) << made->Text();
-            EXPECT_EQ(snapshot.Load(), snapshot.Loaded('o'));
+        const std::vector<std::string> marked = Marked(snapshot);
+        if (marked.empty()) {
+            const bool old = files == set.Version('o');
+            EXPECT_TRUE(old || files == set.Version('n')) << "a copy half saved with no marker to tell";
+            EXPECT_EQ(LoadSaying(snapshot), Reads(snapshot, files));
+            met.insert(old ? "old" : "new");
+        } else {
+            EXPECT_EQ(LoadSaying(snapshot), CutShortSaying(snapshot, marked, NotInHisStateFolder()));
+            EXPECT_EQ(Contents(snapshot.folder), copyLeft);
+            met.insert(files == set.Version('o')   ? "told, old"
+                       : files == set.Version('n') ? "told, new"
+                                                   : "told, mixed");
         }
         EXPECT_EQ(snapshot.Save('b'), "");
         EXPECT_EQ(snapshot.Load(), snapshot.Loaded('b'));
-        EXPECT_TRUE(NoTemporaryFiles(snapshot.folder));
         EXPECT_EQ(set.Load(), recovered);
         if (!cutShort) break;
     }
-    EXPECT_EQ(met, (std::set<std::string>{"old", "old beside its journal", "mixed", "new beside its journal", "new"}));
+    EXPECT_EQ(met, (std::set<std::string>{"old", "told, old", "told, mixed", "told, new", "new"}));
+}
+
+// The same snapshot gives every marker of the save a second name. Where no
+// record of the user's names that save (his state folder lost or made anew,
+// another one used), the markers still tell of it: neither the folder nor
+// the copy is read half saved without his word, and nothing changes.
+TEST(FolderReach, ASaveCutShortIsToldThoughASnapshotGaveItsMarkersSecondNames) {
+    TempDir dir;
+    const SetOfFiles set{dir.file("set")}, snapshot{dir.file("snapshot")};
+    fs::create_directories(set.folder);
+    set.Reset('o');
+    {
+        const ScopedStateHome lost;
+        ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+    }
+    fs::create_directories(snapshot.folder);
+    for (const auto& e : fs::directory_iterator(set.folder))
+        fs::create_hard_link(e.path(), snapshot.folder + "/" + e.path().filename().string());
+    const FolderContents left = Contents(set.folder), copied = Contents(snapshot.folder);
+    ASSERT_NE(WithoutTraces(left), set.Version('o'));
+    const std::vector<std::string> all{"a.fre", "a.ted", "a.dat"};
+    EXPECT_EQ(LoadSaying(set), CutShortSaying(set, all, NotInHisStateFolder()));
+    EXPECT_EQ(LoadSaying(snapshot), CutShortSaying(snapshot, all, NotInHisStateFolder()));
+    EXPECT_EQ(Contents(set.folder), left);
+    EXPECT_EQ(Contents(snapshot.folder), copied);
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // One set of files saved, recovered and loaded by two processes at once, or
 // by one after another died: at every step of a save or of a recovery, a
-// load reads one whole set, a save never mixes with another or is undone
-// after it, and nothing but the set a dead save names is ever locked out.
+// load reads one whole set and leaves a save under way alone, a save never
+// mixes with another or is undone after it, and a save cut short keeps
+// nobody from the other files of its folder, nor from its own set for good.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <ctime>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,11 +23,15 @@
 #include <unistd.h>
 
 #include "ChildProcess.h"
-#include "SavedSet.h"
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
+#include "RecordedSaves.h"
+#include "SavedSet.h"
+#include "ScopedStateHome.h"
 #include "TempDir.h"
+#include "platform/save/CutShort.h"
 #include "platform/save/FolderLocks.h"
+#include "platform/save/SaveRecord.h"
 #include "platform/save/SaveRecovery.h"
 #include "platform/save/SaveTraces.h"
 #include "platform/save/StagedFiles.h"
@@ -65,6 +73,8 @@ TEST(SaveRecovery, ARecoveryCutShortAtAnyOfItsStepsIsFinishedByTheNextAndLocksNo
                 SaveDyingAfter(set, n, hardLinks);
                 int steps = 0;
                 {
+                    // What a dead process would have waited for is nobody's.
+                    platform::ScopedLockPatience impatient{0ms};
                     FaultyFileSystem faults;
                     if (!hardLinks) faults.NoHardLinks();
                     faults.DieAfter(m);
@@ -202,92 +212,215 @@ TEST(SaveRecovery, LoadsWhileAnotherProcessSavesReadOneWholeSet) {
     EXPECT_EQ(mixed, 0) << "of " << loads << " loads";
 }
 
-// A journal the user cannot open keeps him from the set only where nothing
-// of his vouches for it: his record of the save holds the journal, so a
-// load finishes that save all the same. Once his record is lost, the load
-// and the save are refused, saying why, and change nothing.
-TEST(SaveRecovery, AJournalThatCannotBeOpenedRefusesTheLoadAndTheSaveUnlessHisRecordHoldsIt) {
-    TempDir dir;
-    const SetOfFiles set{dir.path()};
-    set.Reset('o');
-    // Killed half-way through putting the new files in place.
-    ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
-    {
-        FaultyFileSystem faults;
-        faults.Unopenable(".jnl");
-        EXPECT_EQ(set.Load(), set.Loaded('o'));
-        EXPECT_EQ(set.Save('b'), "");
-    }
-    EXPECT_EQ(set.Load(), set.Loaded('b'));
-    // The journal it could not open is not known to hold what the record
-    // held, so it may stay; every other trace is gone, no marker leads to it.
-    for (const auto& [name, bytes] : Contents(dir)) {
-        const auto kind = platform::traces::KindOf(name);
-        EXPECT_TRUE(!kind || *kind == platform::traces::Kind::Journal) << name;
-    }
-
-    set.Reset('o');
-    ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
-    SetOfFiles::ForgetSaves();
-    const FolderContents halfSaved = Contents(dir);
-    {
-        // As to another user, when its owner made it private.
-        FaultyFileSystem faults;
-        faults.Unopenable(".jnl");
-        const std::string loaded = set.Load();
-        EXPECT_EQ(loaded.substr(0, 9), "refused: ");
-        EXPECT_NE(loaded.find("its record cannot be read: Permission denied"), std::string::npos) << loaded;
-        EXPECT_NE(set.Save('b').find("Permission denied"), std::string::npos);
-        // Another user's, which this user may not read, says whose it is.
-        faults.ForeignOwner(".jnl");
-        EXPECT_NE(set.Load().find("its record cannot be read: Permission denied (the file belongs to " +
-                                  platform::traces::UserName(::geteuid() + 1) + ")"),
-                  std::string::npos);
-    }
-    EXPECT_EQ(Contents(dir), halfSaved);
-    // Once it can be read, it is the user's own to have made whole.
-    platform::Folders folders;
-    std::vector<platform::Place> places;
-    for (const std::string& path : set.Paths()) places.push_back(std::get<platform::Place>(folders.File(path)));
-    EXPECT_FALSE(platform::MakeWhole(places));
-    EXPECT_EQ(set.Load(), set.Loaded('o'));
-    EXPECT_TRUE(NoTemporaryFiles(dir));
+// Whether any of the user's records `records` names a file of its save.
+bool NamesAFile(const FolderContents& records) {
+    return std::any_of(records.begin(), records.end(), [](const auto& record) {
+        const auto read = platform::traces::DecodeRecord(Bytes(record.second));
+        return read && !read->files.empty();
+    });
 }
 
-TEST(SaveRecovery, ASaveThatCannotBeFinishedLocksOutOnlyTheFilesItNames) {
+// A load in another process while a save runs leaves the save alone at
+// every step: it waits, then says another program is saving, and removes
+// nothing, neither the save's files nor its record; the save then finishes
+// as if alone. Where the load cannot hold the folder (one it may enter but
+// not list), the save's hold on its record and markers keeps it off; where
+// the file system keeps no locks, the program the record or a marker names
+// is running, so the load waits all the same. Such a load reads the set
+// only at a step where no record of the save names a file yet, or any
+// longer: the set is whole then.
+TEST(SaveRecovery, ALoadInAnotherProcessLeavesARunningSaveAndItsRecordAlone) {
+    ScopedStateHome state;
+    TempDir dir;
+    const SetOfFiles set{dir.path()};
+    enum Loader { HoldsTheFolder, CannotHoldTheFolder, WithoutLocks };
+    ChildProcess load([&](int loader, ChildProcess::Parent&) {
+        platform::ScopedLockPatience impatient{0ms};
+        FaultyFileSystem seam;
+        if (loader == CannotHoldTheFolder) seam.Unlistable(dir.path());
+        if (loader == WithoutLocks) seam.NoLocks();
+        return set.Load();
+    });
+    const std::string busy = "refused: " + dir.file("a.fre") + ": " + kBusy;
+    const std::string byThisProcess = " by process " + std::to_string(::getpid()) +
+                                      " on this machine is under way; try again when it is done";
+    const auto saidBusy = [&](Loader loader, const std::string& loaded) {
+        if (loaded == busy) return true;
+        // Where nothing is locked, the program the record names says so.
+        return loader == WithoutLocks && loaded.starts_with("refused: " + dir.file("a.fre") + ": A save of ") &&
+               loaded.ends_with(byThisProcess);
+    };
+    struct Case {
+        const char* what;
+        Loader loader;
+    };
+    const Case cases[] = {
+        {"the load holds the folder", HoldsTheFolder},
+        {"the load cannot hold the folder", CannotHoldTheFolder},
+        {"the load's file system keeps no locks", WithoutLocks},
+    };
+    for (const Case& c : cases)
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(c.what) + ", the save held before step " + std::to_string(n));
+            set.Reset('o');
+            bool reached = false;
+            {
+                FaultyFileSystem watched;
+                watched.beforeStep = [&](int step) {
+                    if (step != n) return;
+                    reached = true;
+                    const FolderContents before = Contents(dir), records = Contents(StateFolder());
+                    const std::string loaded = load.Run(c.loader);
+                    if (c.loader == HoldsTheFolder || NamesAFile(records))
+                        EXPECT_TRUE(saidBusy(c.loader, loaded)) << loaded;
+                    else
+                        EXPECT_TRUE(loaded == set.Loaded('o') || loaded == set.Loaded('n')) << loaded;
+                    EXPECT_EQ(Contents(dir), before);
+                    EXPECT_EQ(Contents(StateFolder()), records);
+                };
+                EXPECT_EQ(set.Save('n'), "");
+            }
+            if (!reached) break;
+            EXPECT_EQ(Contents(dir), set.Version('n'));
+            EXPECT_TRUE(Contents(StateFolder()).empty());
+        }
+}
+
+// Sets the time of the file at `path` to 2026-12-13 09:41, local time, as
+// a message tells it.
+void CutShortAt0941(const std::string& path) {
+    std::tm cut{};
+    cut.tm_year = 2026 - 1900, cut.tm_mon = 11, cut.tm_mday = 13, cut.tm_hour = 9, cut.tm_min = 41, cut.tm_isdst = -1;
+    const timespec when[2] = {{std::mktime(&cut), 0}, {std::mktime(&cut), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), when, 0), 0) << path;
+}
+
+// A record of the user's that cannot finish its save (the old contents it
+// would put back are gone, as to someone who cleared the folder of hidden
+// files) changes nothing. A load of its set is told what stands and asked;
+// at his word it reads the set as it stands. A save of the set goes through
+// and writes every file anew, and once its record meets a set that holds
+// none of its save's files, it goes. The other files of the folder are
+// never kept from a load or a save.
+TEST(SaveRecovery, ARecordThatCannotFinishItsSaveIsToldAndKeepsNoSaveFromTheSet) {
+    ScopedStateHome state;
     TempDir dir;
     const SetOfFiles set{dir.path()};
     set.Reset('o');
     ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
-    // The old files' second names are lost, as to someone who cleared the
-    // folder of hidden files.
-    std::string journal;
-    for (const auto& [name, bytes] : Contents(dir)) {
-        if (name.ends_with(".bak")) fs::remove(dir.file(name));
-        if (name.ends_with(".jnl")) journal = name;
-    }
+    for (const auto& [name, bytes] : Contents(dir))
+        if (platform::traces::KindOf(name) == platform::traces::Kind::Backup) fs::remove(dir.file(name));
+    const FolderContents records = Contents(StateFolder());
+    ASSERT_EQ(records.size(), 1u);
+    CutShortAt0941(StateFolder() + "/" + records.begin()->first);
     const FolderContents mixed = Contents(dir);
-    const std::string why = ": An interrupted save of a.fre, a.ted, a.dat could not be finished (its old contents "
-                            "are missing); " + journal + " keeps its record: a.fre holds its new contents; a.ted and "
-                            "a.dat hold their old contents; made whole again, the set stands as that save left it";
-    EXPECT_EQ(set.Load(), "refused: " + dir.file("a.fre") + why);
-    EXPECT_EQ(set.Save('b'), dir.file("a.fre") + why);
+    {
+        platform::SetReading reading;
+        const auto told = reading.Hold(set.Paths(), platform::LockDeadline());
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->kind, platform::FileProblem::Kind::CutShort);
+        EXPECT_EQ(told->Text(),
+                  dir.file("a.fre") + ": A save of a.fre, a.ted and a.dat was cut short on 2026-12-13 at 09:41, by "
+                  "process " + std::to_string(::getpid()) + " on this machine, and " +
+                  platform::traces::UserName(::geteuid()) + "'s record of it cannot finish it: a.fre holds that "
+                  "save's new contents; a.ted and a.dat hold their old contents; the old contents of a.fre are "
+                  "missing. Nothing was changed.");
+    }
+    std::string asItStands;
+    for (const auto& name : set.names)
+        asItStands += name + "=" + (name == "a.fre" ? set.Version('n') : set.Version('o')).at(name) + "\n";
+    EXPECT_EQ(LoadSaying(set, true), asItStands);
     EXPECT_EQ(Contents(dir), mixed);
+    EXPECT_EQ(Contents(StateFolder()), records);
 
     const SetOfFiles other{dir.path(), {"b.fre", "b.ted", "b.dat"}};
     EXPECT_EQ(other.Save('b'), "");
     EXPECT_EQ(other.Load(), other.Loaded('b'));
     EXPECT_FALSE(platform::WriteFileHead(dir.file("c.cb"), Bytes("book")));
+    for (const char* name : {"b.fre", "b.ted", "b.dat", "c.cb"}) fs::remove(dir.file(name));
 
-    // Until the user has the set made whole, as that save left it: then
-    // nothing of the save is left, its record neither.
-    platform::Folders folders;
-    std::vector<platform::Place> places;
-    for (const std::string& path : set.Paths()) places.push_back(std::get<platform::Place>(folders.File(path)));
-    const auto made = platform::MakeWhole(places);
-    EXPECT_FALSE(made) << made->Text();
-    EXPECT_EQ(set.Load(), set.Loaded('n'));
-    EXPECT_TRUE(NoTemporaryFiles(dir));
+    EXPECT_EQ(set.Save('b'), "");
+    EXPECT_EQ(set.Load(), set.Loaded('b'));
+    EXPECT_EQ(Contents(dir), set.Version('b'));
+    EXPECT_TRUE(Contents(StateFolder()).empty());
+}
+
+// Every read of a file whose path holds `part` fails with EIO once the file
+// is open, as on a disk with a bad block.
+struct FailingReads : FaultyFileSystem {
+    explicit FailingReads(std::string part) : part(std::move(part)) {}
+    int OpenAt(int folder, const std::string& name, int flags, mode_t mode) override {
+        const int fd = FaultyFileSystem::OpenAt(folder, name, flags, mode);
+        if (fd >= 0 && PathOf(folder, name).find(part) != std::string::npos) failing.insert(fd);
+        return fd;
+    }
+    ssize_t Read(int fd, void* buffer, std::size_t size) override {
+        if (failing.contains(fd)) return errno = EIO, -1;
+        return FaultyFileSystem::Read(fd, buffer, size);
+    }
+    int Close(int fd) override {
+        failing.erase(fd);
+        return FaultyFileSystem::Close(fd);
+    }
+    std::string part;
+    std::set<int> failing;
+};
+
+// A record of the user's that cannot be read now (a disk error, or a file
+// he may not open) is still his: a load keeps it and changes nothing, and
+// does not read the set as whole, since it cannot tell; once the record can
+// be read, it finishes its save.
+TEST(SaveRecovery, ARecordThatCannotBeReadNowIsKeptUntilItCanBe) {
+    ScopedStateHome state;
+    TempDir dir;
+    const SetOfFiles set{dir.path()};
+    struct Case {
+        const char* what;
+        bool opens;  // else it cannot be opened, as a file another user made private
+    };
+    const Case cases[] = {
+        {"reading it fails", true},
+        {"it cannot be opened", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set.Reset('o');
+        ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+        const FolderContents mixed = Contents(dir), records = Contents(StateFolder());
+        ASSERT_EQ(records.size(), 1u);
+        {
+            FailingReads seam(".save");
+            if (!c.opens) seam.Unopenable(".save");
+            const std::string loaded = set.Load();
+            EXPECT_TRUE(loaded.starts_with("refused: ")) << loaded;
+        }
+        EXPECT_EQ(Contents(dir), mixed);
+        EXPECT_EQ(Contents(StateFolder()), records);
+        EXPECT_EQ(set.Load(), set.Loaded('o'));
+        EXPECT_TRUE(NoTemporaryFiles(dir));
+        EXPECT_TRUE(Contents(StateFolder()).empty());
+    }
+}
+
+// A record whose save is over (rolled back or finished, nothing of it left
+// beside the set) but that cannot be removed now (a state folder that
+// refuses it) keeps no load from the set: the set is whole, and nothing
+// else saves it. The record goes once it can.
+TEST(SaveRecovery, ARecordThatIsOverButCannotBeRemovedKeepsNoLoadFromTheSet) {
+    ScopedStateHome state;
+    TempDir dir;
+    const SetOfFiles set{dir.path()};
+    set.Reset('o');
+    ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+    {
+        // No wait is called for: nothing else saves or loads the set.
+        platform::ScopedLockPatience impatient{0ms};
+        FaultyFileSystem seam;
+        seam.Undeletable(".save");
+        EXPECT_EQ(set.Load(), set.Loaded('o'));
+    }
+    EXPECT_EQ(Contents(dir), set.Version('o'));
+    EXPECT_EQ(set.Load(), set.Loaded('o'));
     EXPECT_TRUE(Contents(StateFolder()).empty());
 }
 
@@ -333,22 +466,33 @@ void WriteAnew(const std::string& folder, const FolderContents& files, mode_t mo
     }
 }
 
-// Every time a load lists the folder and finds no journal there, a save of
-// the set has been cut short again: the state `left` stands once more, with
-// the user's records `records` of it.
+// Gives every file `from` holds a second name in `to`, in place of whatever
+// stood there: the very files, which a record knows by which file they are.
+void LinkEach(const std::string& from, const std::string& to) {
+    for (const auto& e : fs::directory_iterator(from)) {
+        const std::string name = e.path().filename().string();
+        ::unlink((to + "/" + name).c_str());
+        if (::link(e.path().c_str(), (to + "/" + name).c_str()) != 0) ADD_FAILURE() << name;
+    }
+}
+
+// Every time a load lists the folder and finds no backup there, a save of
+// the set has been cut short again: what `left` holds (second names of that
+// save's files) stands in it once more, with the user's records `records`
+// of it.
 struct CutShortAgainAndAgain : FaultyFileSystem {
-    CutShortAgainAndAgain(std::string folder, FolderContents left, FolderContents records)
+    CutShortAgainAndAgain(std::string folder, std::string left, FolderContents records)
         : folder(std::move(folder)), left(std::move(left)), records(std::move(records)) {}
     int ListFolder(int listed, std::vector<std::string>& names) override {
-        if (PathOf(listed, ".") == folder && TraceIn(folder, platform::traces::Kind::Journal).empty()) {
+        if (PathOf(listed, ".") == folder && TraceIn(folder, platform::traces::Kind::Backup).empty()) {
             ++rounds;
-            WriteAnew(folder, left, 0644);
+            LinkEach(left, folder);
             WriteAnew(StateFolder(), records, 0600);
         }
         return FaultyFileSystem::ListFolder(listed, names);
     }
-    std::string folder;
-    FolderContents left, records;
+    std::string folder, left;
+    FolderContents records;
     int rounds = 0;
 };
 
@@ -357,10 +501,13 @@ struct CutShortAgainAndAgain : FaultyFileSystem {
 // good would fail the case instead of hanging the test. Each case tells how
 // it got there where it could give up the same way without having waited.
 TEST(SaveRecovery, EveryWaitEndsWithThePatience) {
-    TempDir dir;
+    ScopedStateHome state;
+    TempDir dir, left;
     const SetOfFiles set{dir.path()};
     set.Reset('o');
     ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+    // Kept as the very files, which the record names by which file they are.
+    LinkEach(dir.path(), left.path());
     const FolderContents cutShort = Contents(dir), records = Contents(StateFolder());
     ASSERT_EQ(records.size(), 1u);
     const std::string record = StateFolder() + "/" + records.begin()->first;
@@ -397,7 +544,7 @@ TEST(SaveRecovery, EveryWaitEndsWithThePatience) {
         {"a load meets a save cut short whose record another process holds",
          [&] {
              set.Reset('o');
-             WriteAnew(dir.path(), cutShort, 0644);
+             LinkEach(left.path(), dir.path());
              WriteAnew(StateFolder(), records, 0600);
              HeldTrace held(record);
              std::string loaded = set.Load();
@@ -408,9 +555,12 @@ TEST(SaveRecovery, EveryWaitEndsWithThePatience) {
         {"a load meets a save of the set cut short again after each round",
          [&] {
              set.Reset('o');
-             CutShortAgainAndAgain again(dir.path(), cutShort, records);
+             LinkEach(left.path(), dir.path());
+             WriteAnew(StateFolder(), records, 0600);
+             CutShortAgainAndAgain again(dir.path(), left.path(), records);
              std::string loaded = set.Load();
-             if (again.rounds < 2) loaded += " after " + std::to_string(again.rounds) + " rounds";
+             // It finished the save, met it cut short again, and gave up.
+             if (again.rounds < 1) loaded += " after " + std::to_string(again.rounds) + " rounds";
              return loaded;
          },
          "refused: " + dir.file("a.fre") + ": " + kBusy},
@@ -426,44 +576,6 @@ TEST(SaveRecovery, EveryWaitEndsWithThePatience) {
     EXPECT_EQ(set.Load(), set.Loaded('o'));
     EXPECT_TRUE(NoTemporaryFiles(dir));
     EXPECT_TRUE(Contents(StateFolder()).empty());
-}
-
-// However many of a set's markers lead to the journal of a save cut short,
-// the load or save that finishes it reads the journal once.
-TEST(SaveRecovery, AJournalIsReadOnceHoweverManyMarkersLeadToIt) {
-    TempDir dir;
-    const SetOfFiles set{dir.path()};
-    struct Case {
-        const char* what;
-        std::function<std::string()> run;
-        std::string says;
-        char then;  // the version the set then holds
-    };
-    const Case cases[] = {
-        {"a load", [&] { return set.Load(); }, set.Loaded('o'), 'o'},
-        {"a save", [&] { return set.Save('b'); }, "", 'b'},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        set.Reset('o');
-        ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
-        const std::string journal = platform::traces::NameOf(TraceIn(dir.path(), platform::traces::Kind::Journal));
-        int markers = 0;
-        for (const auto& [name, bytes] : Contents(dir))
-            markers += platform::traces::KindOf(name) == platform::traces::Kind::Marker &&
-                       bytes.find(journal) != std::string::npos;
-        ASSERT_EQ(markers, 3);
-        int reads = 0;
-        {
-            FaultyFileSystem counting;
-            EXPECT_EQ(c.run(), c.says);
-            reads = counting.ReadsOf(journal);
-        }
-        // A journal this small comes in one read.
-        EXPECT_EQ(reads, 1);
-        EXPECT_EQ(set.Load(), set.Loaded(c.then));
-        EXPECT_TRUE(NoTemporaryFiles(dir));
-    }
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ std::string Text(const Whose& w) {
 
 std::string Name(uid_t user) { return platform::traces::UserName(user); }
 
+
 // Makes this process (a ChildProcess's) the user `user` with `groups`, for
 // good, his program keeping the records of his saves in `state`, a folder of
 // his own;
@@ -226,10 +227,11 @@ TEST(SaveOwnership, ALoginAsTheSuperuserSavesNoUsersSetWhichSudoSavesForHim_Need
     EXPECT_EQ(Contents(state + "/kq314"), FolderContents{}) << "a save's record goes with it";
 }
 
-// Under sudo a file new to the set is the user's, and so are the journal,
-// the markers and the temporary files of the save, and its record in his
-// state folder: a save of his cut short at any step is finished by his own
-// program, which reads the set whole and clears it all away.
+// Under sudo a file new to the set is the user's, and so is everything the
+// save makes beside the set (its temporary files, markers and backups) and
+// its record in his state folder, begun with the first temporary file: a
+// save of his cut short at any step is finished by his own program, which
+// reads the old set or the new one and clears it all away.
 TEST(SaveOwnership, TheTracesOfASaveUnderSudoAreTheUsersWhoFinishesItCutShort_NeedsRoot) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to run as under sudo";
     TempDir dir;
@@ -241,46 +243,52 @@ TEST(SaveOwnership, TheTracesOfASaveUnderSudoAreTheUsersWhoFinishesItCutShort_Ne
         return set.Load();
     });
     int traces = 0;
-    // Where the file system makes no hard links a marker is renamed to its
-    // name, or created there: it is his before it stands there.
-    for (const bool hardLinks : {true, false})
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE("the save under sudo killed after step " + std::to_string(n) +
-                     (hardLinks ? "" : ", without hard links"));
-        set.Reset('o');
-        fs::remove(set.folder + "/a.ted");  // new to the set
-        Own(set.folder, {kNobody, kNoGroup, 0755});
-        for (const char* name : {"a.fre", "a.dat"}) Own(set.folder + "/" + name, his);
-        bool cutShort = false;
-        {
-            const StateHomeAt home(state);
-            const ScopedSudo sudo(kNobody);
-            cutShort = SaveDyingAfter(set, n, hardLinks);
-        }
-        for (const auto& [name, bytes] : Contents(set.folder)) {
-            const auto kind = platform::traces::KindOf(name);
-            const Whose w = WhoseIs(set.folder + "/" + name);
-            // A temporary file the save died in before it could give it
-            // away stays the superuser's, and only takes room.
-            if (kind == platform::traces::Kind::Temp && w.user == 0) continue;
-            if (kind) ++traces;
-            EXPECT_EQ(w.user, kNobody) << name;
-            EXPECT_EQ(w.group, kNoGroup) << name;
-        }
-        if (fs::is_directory(state + "/kq314"))
-            for (const auto& [name, bytes] : Contents(state + "/kq314"))
+    // Where the file system makes no hard links the save keeps a copy of
+    // each old file, which it makes.
+    for (const bool hardLinks : {true, false}) {
+        bool committed = false;  // a kill at an earlier step left the new set
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE("the save under sudo killed after step " + std::to_string(n) +
+                         (hardLinks ? "" : ", without hard links"));
+            set.Reset('o');
+            fs::remove(set.folder + "/a.ted");  // new to the set
+            Own(set.folder, {kNobody, kNoGroup, 0755});
+            for (const char* name : {"a.fre", "a.dat"}) Own(set.folder + "/" + name, his);
+            bool cutShort = false;
+            {
+                const StateHomeAt home(state);
+                const ScopedSudo sudo(kNobody);
+                cutShort = SaveDyingAfter(set, n, hardLinks);
+            }
+            FolderContents records;
+            if (fs::is_directory(state + "/kq314")) records = Contents(state + "/kq314");
+            for (const auto& [name, bytes] : records)
                 EXPECT_EQ(Text(WhoseIs(state + "/kq314/" + name)), Text({kNobody, kNoGroup, 0600})) << name;
-        const std::string loaded = owner.Run(0);
-        const std::string old = "a.fre=" + set.Version('o').at("a.fre") + "\na.ted=\na.dat=" +
-                                set.Version('o').at("a.dat") + "\n";
-        EXPECT_TRUE(loaded == set.Loaded('n') || loaded == old) << loaded;
-        if (!cutShort) EXPECT_EQ(loaded, set.Loaded('n'));
-        for (const auto& [name, bytes] : Contents(set.folder)) {
-            const auto kind = platform::traces::KindOf(name);
-            EXPECT_TRUE(!kind || (kind == platform::traces::Kind::Temp && WhoseIs(set.folder + "/" + name).user == 0))
-                << name << " left";
+            for (const auto& [name, bytes] : Contents(set.folder)) {
+                const auto kind = platform::traces::KindOf(name);
+                const Whose w = WhoseIs(set.folder + "/" + name);
+                if (kind) ++traces;
+                EXPECT_EQ(w.user, kNobody) << name;
+                EXPECT_EQ(w.group, kNoGroup) << name;
+                // No temporary file or backup holds a byte before his record
+                // names it.
+                if ((kind == platform::traces::Kind::Temp || kind == platform::traces::Kind::Backup) && !bytes.empty())
+                    EXPECT_TRUE(std::any_of(records.begin(), records.end(),
+                                            [&](const auto& r) { return r.second.find(name) != std::string::npos; }))
+                        << name << " is named by no record of his";
+            }
+            const std::string loaded = owner.Run(0);
+            const std::string old = "a.fre=" + set.Version('o').at("a.fre") + "\na.ted=\na.dat=" +
+                                    set.Version('o').at("a.dat") + "\n";
+            EXPECT_TRUE(loaded == set.Loaded('n') || loaded == old) << loaded;
+            // Once the save went far enough to be finished, a later kill never
+            // brings the old set back.
+            if (committed || !cutShort) EXPECT_EQ(loaded, set.Loaded('n'));
+            committed = committed || loaded == set.Loaded('n');
+            EXPECT_TRUE(NoTemporaryFiles(set.folder));
+            if (fs::is_directory(state + "/kq314")) EXPECT_EQ(Contents(state + "/kq314"), FolderContents{});
+            if (!cutShort) break;
         }
-        if (!cutShort) break;
     }
     EXPECT_GT(traces, 0);
     EXPECT_EQ(Text(WhoseIs(set.folder + "/a.ted")), Text({kNobody, kNoGroup, WhoseIs(set.folder + "/a.ted").mode}));

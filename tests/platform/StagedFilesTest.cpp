@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -19,7 +20,9 @@
 
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
+#include "RecordedSaves.h"
 #include "SavedSet.h"
+#include "ScopedStateHome.h"
 #include "TempDir.h"
 #include "platform/OpenFolder.h"
 #include "platform/save/SaveMarkers.h"
@@ -47,11 +50,13 @@ TEST(StagedFiles, AllFilesChangeOnlyAtCommit) {
 }
 
 // Each sync waits for the disk: a save of a data file and its channel file
-// takes no more than it needs to survive a power cut at any instant. One
-// more than the journal beside the set would need alone buys the record of
-// the save in the user's own state folder, on the disk before any file of
-// the set changes: it alone may finish the save once it is cut short.
-TEST(StagedFiles, ASaveOfTwoFilesSyncsTwelveTimes) {
+// takes no more than it needs to survive a power cut at any instant. They
+// buy each new file's contents (2); the user's record of the save and its
+// folder, whole on the disk before any file of the set changes (2); each
+// marker, written before any rename (2); the folder, so that the backups
+// and the markers' names stand before the renames (1); the renames (1); the
+// commit, in the record (1); and the clean-up (1).
+TEST(StagedFiles, ASaveOfTwoFilesSyncsTenTimes) {
     TempDir dir;
     dir.write("a.fre", "old channels");
     dir.write("a.dat", "old data");
@@ -64,7 +69,7 @@ TEST(StagedFiles, ASaveOfTwoFilesSyncsTwelveTimes) {
     ASSERT_TRUE(files.Commit());
     EXPECT_EQ(std::count_if(counting.log.begin(), counting.log.end(),
                             [](const std::string& step) { return step.ends_with(": sync"); }),
-              12);
+              10);
 }
 
 TEST(StagedFiles, ASaveThatNeverReachesItsRenamesLeavesTheOldFiles) {
@@ -116,7 +121,13 @@ struct SetOfThree {
     }
 };
 
+// The records of saves in the user's state folder `state`, by name.
+FolderContents Records(const ScopedStateHome& state) { return Contents(state.path() + "/kq314"); }
+
+// A save that fails at any step before its commit puts the old set back and
+// leaves nothing of its own, beside the set or in the user's state folder.
 TEST(StagedFiles, AFailureAtAnyStepLeavesTheOldSetWhole) {
+    ScopedStateHome state;
     SetOfThree set;
     int total = 0;
     for (int n = 1; n < 200; ++n) {
@@ -132,6 +143,7 @@ TEST(StagedFiles, AFailureAtAnyStepLeavesTheOldSetWhole) {
         SCOPED_TRACE("failed " + faults.log[static_cast<std::size_t>(n - 1)]);
         if (!saved) {
             EXPECT_EQ(Contents(set.dir), set.old);
+            EXPECT_TRUE(Records(state).empty());
             continue;
         }
         // Past the commit point only the clean-up can fail: the new set stands,
@@ -139,11 +151,16 @@ TEST(StagedFiles, AFailureAtAnyStepLeavesTheOldSetWhole) {
         faults.Heal();
         EXPECT_FALSE(FinishSavesOf(set.Paths()));
         EXPECT_EQ(Contents(set.dir), set.now);
+        EXPECT_TRUE(Records(state).empty());
     }
     EXPECT_GT(total, 20);
 }
 
+// A save killed after any of its steps is finished by the next recovery
+// or save of its set, as the user's record of it says: the set stands whole,
+// old or new, and nothing of the save is left beside it, nor its record.
 TEST(StagedFiles, AKillAtAnyStepIsFinishedWholeByTheNextSaveOrRecovery) {
+    ScopedStateHome state;
     SetOfThree set;
     for (int n = 0; n < 200; ++n) {
         set.Restore();
@@ -160,6 +177,7 @@ TEST(StagedFiles, AKillAtAnyStepIsFinishedWholeByTheNextSaveOrRecovery) {
             EXPECT_FALSE(FinishSavesOf(set.Paths()));
             const FolderContents after = Contents(set.dir);
             EXPECT_TRUE(after == set.old || after == set.now) << "left " << left.size() << " entries";
+            EXPECT_TRUE(NoTemporaryFiles(set.dir));
         } else {
             // The next save of the set finishes the old one first, and a
             // save of another file of the folder meets none of it.
@@ -169,7 +187,9 @@ TEST(StagedFiles, AKillAtAnyStepIsFinishedWholeByTheNextSaveOrRecovery) {
             fs::remove(set.dir.file("other.txt"));
             EXPECT_TRUE(set.Save());
             EXPECT_EQ(Contents(set.dir), set.now) << "left " << left.size() << " entries";
+            EXPECT_TRUE(NoTemporaryFiles(set.dir));
         }
+        EXPECT_TRUE(Records(state).empty());
         if (steps <= n) break;  // the save was never cut short
     }
 }
@@ -242,52 +262,95 @@ struct HeldTrace {
     ~HeldTrace() { ::close(fd); }
 };
 
-// A temporary file a save left is removed by the next save in its folder
-// where it is the user's own and nobody holds or needs it: no save holds it
-// open, no record of his names it (a set may yet be put forward from it at
-// his word) and no journal stands in the folder (one may name any temporary
-// file beside it). That the process its name gives still runs says nothing
-// (this one does); another user's is never removed.
-TEST(StagedFiles, ATraceNobodyHoldsGoesWhateverItsProcessIdAndAHeldOneStays) {
+// The step of a save of 'n' over 'o' after which the user's record names
+// its first temporary file, still empty: the first write after that file
+// was made.
+int FirstTemporaryFileNamedStep(const SetOfFiles& set) {
+    platform::traces::ReachState(true);
+    set.Reset('o');
+    int made = 0, named = 0;
+    {
+        FaultyFileSystem counting;
+        set.Save('n');
+        for (const std::string& line : counting.log) {
+            const int step = std::stoi(line);
+            if (!made && line.find(": open ") != std::string::npos && line.ends_with(".tmp")) made = step;
+            if (made && !named && step > made && line.ends_with(": write")) named = step;
+        }
+    }
+    set.Reset('o');
+    return named;
+}
+
+// What a save left beside a set goes with the next save in its folder only
+// where it holds nothing: an empty temporary file or marker of the user's
+// own that no save holds and no record of his names (its save died before
+// it wrote a byte there). That the process its name gives still runs says
+// nothing (this one does). A temporary file or backup that is not empty may
+// be the only copy of a file's new or old contents, and a marker that says
+// something tells of a save cut short: they stay, as does a held one,
+// another user's, and an earlier version's journal. One a record names
+// stays until its record is carried out.
+TEST(StagedFiles, OnlyAnEmptyTraceNobodyHoldsOrNamesGoesWhateverItsProcessId) {
     TempDir dir;
     const auto reached = platform::ReachFolder(dir.path());
     ASSERT_TRUE(std::holds_alternative<platform::Folder>(reached));
-    const auto newName = [&] {
-        return platform::traces::NewName(std::get<platform::Folder>(reached), platform::traces::Kind::Temp).name;
+    const auto newName = [&](platform::traces::Kind kind) {
+        return platform::traces::NewName(std::get<platform::Folder>(reached), kind).name;
     };
-    // A save of other files of the folder, killed once it was recorded and
-    // before its journal stood: only the record names its temporary files.
+    const auto markerOf = [&](const char* file) {
+        return platform::traces::NameOf(platform::traces::MarkerOf(dir.file(file)));
+    };
+    using platform::traces::Kind;
+    // A save of other files of the folder, killed once its record named its
+    // first temporary file, before a byte went in.
     const SetOfFiles other{dir.path(), {"b.fre", "b.ted", "b.dat"}};
-    const int journalPlaced = RenameStep(other, ".jnl");
-    ASSERT_GT(journalPlaced, 0);
-    ASSERT_TRUE(SaveDyingAfter(other, journalPlaced - 1));
-    std::string recorded;
-    for (const auto& [name, bytes] : Contents(dir))
-        if (bytes == other.Version('n').at("b.fre")) recorded = name;
-    ASSERT_TRUE(IsSaveTraceName(recorded)) << recorded;
-    const std::string his = ".kq-4242-3.tmp";
+    const int named = FirstTemporaryFileNamedStep(other);
+    ASSERT_GT(named, 0);
+    ASSERT_TRUE(SaveDyingAfter(other, named));
+    const FolderContents traces = [&] {
+        FolderContents all = Contents(dir);
+        std::erase_if(all, [](const auto& e) { return !IsSaveTraceName(e.first); });
+        return all;
+    }();
+    ASSERT_EQ(traces.size(), 1u);
+    const std::string recorded = traces.begin()->first;
+    ASSERT_EQ(platform::traces::KindOf(recorded), Kind::Temp);
+    ASSERT_EQ(traces.begin()->second, "");
+    const std::string his = ".kq-4242-3.tmp", hisMarker = markerOf("h.dat");
     struct Case {
         const char* what;
         std::string name;
+        std::string holds;
         bool goes;
         bool held = false;
     };
     const Case cases[] = {
-        {"of this user's program", newName(), true},
-        {"of this user's program, held by a save under way", newName(), false, true},
-        {"named by this process's id", ".kq-" + std::to_string(::getpid()) + "-999999.tmp", true},
-        {"named by the id of a process that always runs", ".kq-1-5.tmp", true},
-        {"another user's", his, false},
-        {"named by the user's record of a save cut short", recorded, false},
+        {"an empty temporary file of this user's program", newName(Kind::Temp), "", true},
+        {"an empty temporary file named by this process's id", ".kq-" + std::to_string(::getpid()) + "-999999.tmp",
+         "", true},
+        {"an empty temporary file named by the id of a process that always runs", ".kq-1-5.tmp", "", true},
+        {"an empty marker", markerOf("c.dat"), "", true},
+        {"a temporary file that holds something", newName(Kind::Temp), "half a file", false},
+        {"a backup", newName(Kind::Backup), "old contents", false},
+        {"an empty backup", newName(Kind::Backup), "", false},
+        {"a marker that says something", markerOf("d.dat"), "half a marker", false},
+        {"an empty temporary file held by a save under way", newName(Kind::Temp), "", false, true},
+        {"an empty marker held by a save under way", markerOf("e.dat"), "", false, true},
+        {"another user's empty temporary file", his, "", false},
+        {"another user's empty marker", hisMarker, "", false},
+        {"an earlier version's journal", ".kq-1-7.jnl", "KQSAVE 7\n", false},
+        {"an empty temporary file the user's record of a save cut short names", recorded, "", false},
     };
     {
         std::vector<std::unique_ptr<HeldTrace>> running;
         for (const Case& c : cases) {
-            if (c.name != recorded) dir.write(c.name, "half a file");
+            if (c.name != recorded) dir.write(c.name, c.holds);
             if (c.held) running.push_back(std::make_unique<HeldTrace>(dir.file(c.name)));
         }
         FaultyFileSystem seam;
         seam.ForeignOwner(his);
+        seam.ForeignOwner(hisMarker);
         EXPECT_FALSE(platform::ReplaceFile(dir.file("a.dat"), Bytes("new")));
     }
     for (const Case& c : cases) {
@@ -295,55 +358,88 @@ TEST(StagedFiles, ATraceNobodyHoldsGoesWhateverItsProcessIdAndAHeldOneStays) {
         EXPECT_TRUE(IsSaveTraceName(c.name)) << c.what;
     }
     EXPECT_FALSE(IsSaveTraceName("a.dat"));
-    // The record finishes its own save, its temporary files too.
+    // The record finishes its own save, its temporary file too.
     EXPECT_EQ(other.Load(), other.Loaded('o'));
     EXPECT_FALSE(fs::exists(dir.file(recorded)));
-
-    // While a journal stands in the folder, even one nothing leads to, none
-    // of its temporary files goes.
-    const std::string left = newName();
-    dir.write(left, "half a file");
-    dir.write(".kq-1-7.jnl", "no journal");
-    EXPECT_FALSE(platform::ReplaceFile(dir.file("a.dat"), Bytes("newer")));
-    EXPECT_TRUE(fs::exists(dir.file(left)));
-    fs::remove(dir.file(".kq-1-7.jnl"));
-    EXPECT_FALSE(platform::ReplaceFile(dir.file("a.dat"), Bytes("newest")));
-    EXPECT_FALSE(fs::exists(dir.file(left)));
-    EXPECT_EQ(dir.read("a.dat"), "newest");
 }
 
-// A journal that cannot be read may name any file of its folder: it keeps
-// as they stand the files whose markers lead to it, and only those.
-TEST(StagedFiles, AJournalThatCannotBeReadKeepsTheFilesWhoseMarkersLeadToIt) {
-    TempDir dir;
-    dir.write("a.dat", "old data");
-    dir.write("b.dat", "other data");
+// An earlier version's marker led to a journal beside the set; where that
+// journal cannot be read (a disk error, or a file this user may not open),
+// the marker still tells of a save of its file cut short. A load says so
+// and asks, and at the user's word reads the set as it stands; the journal
+// is never carried out, so no file moves or goes either way, and the next
+// save of the set replaces the marker. A file no marker leads to is never
+// kept from its user.
+TEST(StagedFiles, AnEarlierVersionsMarkerWhoseJournalCannotBeReadIsToldAndMovesNothing) {
     const std::string journal = ".kq-1-7.jnl";
-    const std::string temp = ".kq-1-8.tmp";
-    dir.write(journal, "no journal");
-    dir.write(temp, "may be named in it");
-    const std::string marker = platform::traces::NameOf(platform::traces::MarkerOf(dir.file("a.dat")));
-    dir.write(marker, "KQMARK 1\n " + std::to_string(journal.size()) + ":" + journal + " 5:a.dat\n");
-    const FolderContents old = Contents(dir);
-    // Whoever looks into it finds it and every temporary file as they were.
-    const std::string why = "An interrupted save could not be finished (its record cannot be read); " + journal +
-                            " keeps its record";
-    const auto problem = platform::ReplaceFile(dir.file("a.dat"), Bytes("new"));
-    ASSERT_TRUE(problem);
-    EXPECT_EQ(problem->Text(), dir.file(journal) + ": " + why);
-    {
-        platform::SetReading reading;
-        const std::vector<std::string> files{dir.file("a.dat")};
-        const auto refused = reading.Hold(files, platform::LockDeadline());
-        ASSERT_TRUE(refused);
-        EXPECT_EQ(refused->Text(), dir.file(journal) + ": " + why);
-    }
-    EXPECT_EQ(Contents(dir), old);
+    struct Case {
+        const char* what;
+        std::function<void(FaultyFileSystem&)> seam;
+    };
+    const Case cases[] = {
+        {"reading it fails", [&](FaultyFileSystem& seam) { seam.FailReads(journal); }},
+        {"it cannot be opened", [&](FaultyFileSystem& seam) { seam.Unopenable(journal); }},
+    };
+    // When that save was cut short, as its files tell it.
+    std::tm cut{};
+    cut.tm_year = 2026 - 1900, cut.tm_mon = 11, cut.tm_mday = 13, cut.tm_hour = 9, cut.tm_min = 41, cut.tm_isdst = -1;
+    const timespec when[2] = {{std::mktime(&cut), 0}, {std::mktime(&cut), 0}};
+    const std::string told = "A save of a.dat was cut short on 2026-12-13 at 09:41, in an earlier version of this "
+                             "program. " + platform::traces::UserName(::geteuid()) +
+                             "'s record of that save is not in his state folder (" +
+                             platform::traces::StatePathForMessages() +
+                             "): that save was made by an earlier version of this program, which kept no such "
+                             "record. This program cannot tell which of them hold their old contents and which "
+                             "their new; nothing was changed.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("a.dat", "old data");
+        dir.write("a.fre", "new channels");
+        dir.write("b.dat", "other data");
+        dir.write(journal, "KQSAVE 3\n");
+        dir.write(".kq-1-8.tmp", "may be named in it");
+        const std::string marker = platform::traces::NameOf(platform::traces::MarkerOf(dir.file("a.dat")));
+        dir.write(marker, "KQMARK 1\n " + std::to_string(journal.size()) + ":" + journal + " 5:a.dat\n");
+        for (const std::string& name : {journal, marker}) ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(name).c_str(), when, 0), 0);
+        const FolderContents old = Contents(dir);
+        const std::vector<std::string> set{dir.file("a.dat"), dir.file("a.fre")};
+        const auto load = [&](bool asItStands) {
+            return platform::ReadSteadily(
+                set, [&] { return dir.read("a.dat") + "|" + dir.read("a.fre"); }, nullptr, asItStands);
+        };
+        FaultyFileSystem seam;
+        c.seam(seam);
+        const auto asked = load(false);
+        ASSERT_TRUE(std::holds_alternative<platform::FileProblem>(asked));
+        const auto& problem = std::get<platform::FileProblem>(asked);
+        EXPECT_EQ(problem.kind, platform::FileProblem::Kind::CutShort);
+        EXPECT_EQ(problem.Text(), dir.file("a.dat") + ": " + told);
+        const auto read = load(true);
+        ASSERT_TRUE(std::holds_alternative<std::string>(read));
+        EXPECT_EQ(std::get<std::string>(read), "old data|new channels");
+        EXPECT_EQ(Contents(dir), old);
 
-    // No marker of b.dat leads to it.
-    EXPECT_FALSE(platform::ReplaceFile(dir.file("b.dat"), Bytes("new")));
-    EXPECT_EQ(dir.read("b.dat"), "new");
-    EXPECT_EQ(dir.read(journal), "no journal");
+        // No marker of b.dat leads to it.
+        const auto other = platform::ReadSteadily(std::vector<std::string>{dir.file("b.dat")}, [&] { return dir.read("b.dat"); });
+        EXPECT_TRUE(std::holds_alternative<std::string>(other));
+        EXPECT_FALSE(platform::ReplaceFile(dir.file("b.dat"), Bytes("new")));
+        EXPECT_EQ(dir.read("b.dat"), "new");
+
+        // A save of the set replaces the marker; what it cannot know holds
+        // nothing stays.
+        platform::StagedFiles files;
+        EXPECT_TRUE(files.Stage(dir.file("a.dat"), Bytes("newer data")) &&
+                    files.Stage(dir.file("a.fre"), Bytes("newer channels")) && files.Commit());
+        EXPECT_EQ(WithoutTraces(Contents(dir)),
+                  (FolderContents{{"a.dat", "newer data"}, {"a.fre", "newer channels"}, {"b.dat", "new"}}));
+        EXPECT_FALSE(fs::exists(dir.file(marker)));
+        EXPECT_EQ(dir.read(journal), "KQSAVE 3\n");
+        EXPECT_EQ(dir.read(".kq-1-8.tmp"), "may be named in it");
+        const auto after = load(false);
+        ASSERT_TRUE(std::holds_alternative<std::string>(after));
+        EXPECT_EQ(std::get<std::string>(after), "newer data|newer channels");
+    }
 }
 
 // A process that saves on request and dies in each save after a given step
@@ -566,66 +662,83 @@ TEST(StagedFiles, AFileSystemThatKeepsNoPermissionsStillSaves) {
 
 namespace {
 
-// A journal is carried out by whoever comes by, so one the file layer did
-// not write (copied in with a folder, or made to do harm) moves and removes
-// nothing it does not own, even where a marker beside the file it names
-// leads a recovery of that file's folder to it.
-TEST(StagedFiles, AJournalItDidNotWriteMovesAndRemovesNothingElse) {
-    TempDir dir;
-    dir.write("victim/notes.txt", "keep me");
-    dir.write("victim/plain.txt", "keep me too");
-    dir.write("set/.kq-1-2.bak", "someone else's");
-    // An entry as the file layer writes it, with what the old and the new
-    // file held: the file named holds just what the journal says its save
-    // wrote there, so only the rules below keep it.
-    const auto print = [](const std::string& bytes) {
-        return platform::traces::FingerprintOfBytes(std::vector<uint8_t>(bytes.begin(), bytes.end())).Text();
-    };
-    const auto entry = [&](const char* kind, const std::string& target, const std::string& temp,
-                           const std::string& backup, const std::string& old) {
-        std::string line = kind;
-        for (const std::string& f : {target, temp, backup, old, print("keep me")})
-            line += " " + std::to_string(f.size()) + ":" + f;
-        return line + "\n";
-    };
+// The user's record alone moves a file of his set, and it names only what
+// this file layer gives a save: each temporary file and backup by a name of
+// its kind beside the file it stands for, each file of the set by a name
+// that is no trace's, and no name with a NUL byte. A record that names
+// anything else was written by no save of this program's: it is no record,
+// moves and removes nothing, and goes. Where the record named a file of its
+// own save, each case names another name of that very file in its place,
+// so that carrying it out would move or remove that name; the record as its
+// save wrote it puts the old set back.
+TEST(StagedFiles, ARecordNamingWhatNoSaveMakesIsNoRecordMovesNothingAndGoes) {
+    ScopedStateHome state;
+    enum class Field { None, Temp, Backup, File };
     struct Case {
         const char* what;
-        std::string journal;
-        bool counts;  // whether the marker leads to it: else it is no journal of a save at all
+        std::size_t file;  // of the set, whose line the record gives otherwise
+        Field field;
+        std::function<std::string(const std::string& own)> instead;  // the name given in place of `own`
+        bool linked;  // that name is another name of the very file the record named
     };
     const Case cases[] = {
-        // Its new file would be gone and nothing was there before: only a
-        // save or load of the file itself may finish that.
-        {"a new file elsewhere",
-         entry("E0", "../victim/notes.txt", "../victim/.kq-1-1.tmp", "../victim/.kq-1-2.bak", "-"), true},
-        // A backup that is no trace beside the file it would replace.
-        {"a backup from elsewhere",
-         entry("E1", "../victim/notes.txt", "../victim/.kq-1-1.tmp", ".kq-1-2.bak", print("someone else's")),
-         false},
-        {"a backup that is a plain file",
-         entry("E1", "../victim/notes.txt", "../victim/.kq-1-1.tmp", "../victim/plain.txt", print("keep me too")),
-         false},
+        {"the record as its save wrote it", 0, Field::None, {}, false},
+        {"a temporary file in another folder", 1, Field::Temp,
+         [](const std::string& own) { return "../victim/" + own; }, true},
+        {"a backup in another folder", 0, Field::Backup, [](const std::string& own) { return "../victim/" + own; },
+         true},
+        {"a backup that is a plain file", 0, Field::Backup, [](const std::string&) { return std::string("plain.txt"); },
+         true},
+        {"a temporary file named as a backup", 1, Field::Temp,
+         [](const std::string&) { return std::string(".kq-1-9.bak"); }, true},
+        {"a file of the set whose name holds a NUL byte", 1, Field::File,
+         [](const std::string& own) { return own + std::string(1, '\0') + "x"; }, false},
+        {"a file of the set named as a trace", 1, Field::File,
+         [](const std::string&) { return std::string(".kq-1-9.jnl"); }, false},
     };
-    const std::string marker = platform::traces::MarkerOf(dir.file("victim/notes.txt"));
-    const std::vector<uint8_t> leads = platform::traces::EncodeMarker(dir.file("set/.kq-1-3.jnl"),
-                                                                        dir.file("victim/notes.txt"));
     for (const Case& c : cases) {
-        dir.write("set/.kq-1-3.jnl", "KQSAVE 3\n" + c.journal + "END\n");
-        dir.write("victim/" + platform::traces::NameOf(marker), std::string(leads.begin(), leads.end()));
-        platform::Folders folders;
-        const auto victim = std::get<platform::Place>(folders.File(dir.file("victim/notes.txt")));
-        EXPECT_EQ(platform::traces::LookAtMarker(victim, folders).state,
-                  c.counts ? platform::traces::MarkerLook::State::Left : platform::traces::MarkerLook::State::None)
-            << c.what;
-        // Only a save of the file itself finishes a journal that counts, as
-        // it would one of its own save; a save of another file there meets
-        // none, and nothing finishes one that does not count.
-        FinishSavesOf({dir.file(c.counts ? "victim/plain.txt" : "victim/notes.txt")});
-        EXPECT_EQ(dir.read("victim/notes.txt"), "keep me") << c.what;
-        EXPECT_EQ(dir.read("victim/plain.txt"), "keep me too") << c.what;
-        EXPECT_EQ(dir.read("set/.kq-1-2.bak"), "someone else's") << c.what;
-        fs::remove(dir.file("set/.kq-1-3.jnl"));
-        fs::remove(marker);
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("victim/notes.txt", "keep me");
+        fs::create_directory(dir.file("set"));
+        const SetOfFiles set{dir.file("set")};
+        set.Reset('o');
+        ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+        const FolderContents records = Records(state);
+        ASSERT_EQ(records.size(), 1u);
+        std::string text = records.begin()->second;
+        const auto record = platform::traces::DecodeRecord(Bytes(text));
+        ASSERT_TRUE(record);
+        ASSERT_EQ(record->files.size(), 3u);
+        const platform::traces::RecordedFile& f = record->files[c.file];
+        if (c.field != Field::None) {
+            const std::string own = c.field == Field::Temp     ? f.temp
+                                    : c.field == Field::Backup ? f.backup
+                                                               : platform::traces::NameOf(f.target);
+            const std::string instead = c.instead(own);
+            const auto field = [](const std::string& name) { return " " + std::to_string(name.size()) + ":" + name + " "; };
+            const std::size_t at = text.find(field(own));
+            ASSERT_NE(at, std::string::npos);
+            ASSERT_EQ(text.find(field(own), at + 1), std::string::npos);
+            text.replace(at, field(own).size(), field(instead));
+            if (c.linked) ASSERT_EQ(::link((set.folder + "/" + own).c_str(), (set.folder + "/" + instead).c_str()), 0);
+            dir.write("record", text);
+            fs::rename(dir.file("record"), state.path() + "/kq314/" + records.begin()->first);
+        }
+        const FolderContents cutShort = Contents(set.folder), victim = Contents(dir.file("victim"));
+        const std::string loaded = LoadSaying(set);
+        if (c.field == Field::None) {
+            EXPECT_EQ(loaded, set.Loaded('o'));
+            EXPECT_EQ(Contents(set.folder), set.Version('o'));
+        } else {
+            // Nothing of his says how the set stands: he is asked.
+            EXPECT_EQ(loaded.substr(0, loaded.find(" was cut short")),
+                      "refused: " + set.folder + "/a.fre: A save of a.fre, a.ted and a.dat");
+            EXPECT_NE(loaded.find("record of that save is not in his state folder"), std::string::npos) << loaded;
+            EXPECT_EQ(Contents(set.folder), cutShort);
+        }
+        EXPECT_EQ(Contents(dir.file("victim")), victim);
+        EXPECT_TRUE(Records(state).empty());
     }
 }
 
@@ -635,7 +748,7 @@ namespace {
 
 // A file of the set that appears, goes or changes hands while the set is
 // saved (another user's, in a folder he may write) is not the file the save
-// checked: the save is refused before it writes its journal, leaves none of
+// checked: the save is refused before its record is whole, leaves none of
 // its traces, and the file stays as whoever changed it left it; once his
 // file is gone, the set saves again. Whatever stands at a name the save
 // gives one of its traces is named as that trace, and the set's file only
@@ -731,8 +844,8 @@ TEST(StagedFiles, WhatChangesAtTheSetsNamesWhileItIsSavedIsNamedAndChangesNothin
         EXPECT_TRUE(NoTemporaryFiles(dir)) << c.what;
     }
 
-    // A file saved alone goes in without a journal: what stands at its name
-    // is looked at once more before the rename.
+    // A file saved alone goes in without markers or backups: what stands at
+    // its name is looked at once more before the rename.
     TempDir dir;
     dir.write("a.fre", "old channels");
     platform::StagedFiles files;

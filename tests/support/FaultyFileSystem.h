@@ -107,6 +107,10 @@ public:
     // The folder `folder` itself, not what it holds, belongs to another
     // group than any of this user's; each call adds one.
     void ForeignGroupFolder(std::string folder) { foreignGroupFolders_.push_back(std::move(folder)); }
+    // Files and folders whose path starts with `folder` show their inode
+    // numbers moved by `by`, as a FAT or exFAT stick numbers its files anew
+    // each time it is mounted; 0 shows them as they are again.
+    void Renumber(std::string folder, ino_t by) { renumbered_ = {std::move(folder), by}; }
     // `folder` has the sticky bit, as a shared folder such as /tmp.
     void Sticky(std::string folder) { sticky_.push_back(std::move(folder)); }
     // Renames that must replace nothing fail with EINVAL, as on a file
@@ -272,12 +276,14 @@ public:
         const int result = FileSystem::Status(fd, st);
         const bool known = fd >= 0 && static_cast<std::size_t>(fd) < openPaths_.size();
         if (result == 0) ShowMountMode(known ? openPaths_[fd] : "", st);
+        if (result == 0 && known) Renumbered(openPaths_[fd], st);
         if (result == 0 && fd >= 0 && static_cast<std::size_t>(fd) < readPaths_.size()) Disown(readPaths_[fd], st);
         return result;
     }
     int StatusAt(int folder, const std::string& name, struct stat& st) override {
         const int result = FileSystem::StatusAt(folder, name, st);
         if (result == 0) ShowMountMode(PathOf(folder, name), st);
+        if (result == 0) Renumbered(PathOf(folder, name), st);
         if (result == 0) Disown(PathOf(folder, name), st);
         return result;
     }
@@ -366,6 +372,10 @@ private:
             st.st_mode = (st.st_mode & S_IFMT) | *mountMode_;
         if (mountOwner_ && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) st.st_uid = *mountOwner_;
     }
+    void Renumbered(const std::string& path, struct stat& st) const {
+        if (renumbered_.second != 0 && (path == renumbered_.first || In(path, renumbered_.first)))
+            st.st_ino += renumbered_.second;
+    }
     void Disown(std::string path, struct stat& st) const {
         for (const std::string& part : foreign_)
             if (path.find(part) != std::string::npos) st.st_uid = ::geteuid() + 1;
@@ -425,6 +435,7 @@ private:
     std::optional<mode_t> mountMode_;
     std::optional<uid_t> mountOwner_;
     std::optional<std::pair<std::string, uid_t>> listed_, defaultListed_;
+    std::pair<std::string, ino_t> renumbered_{"", 0};
     int lockError_ = 0;
     int ownerError_ = 0;
     bool noExclusiveRenames_ = false;

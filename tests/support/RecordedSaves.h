@@ -1,7 +1,7 @@
 #pragma once
 // For tests of what may finish a save: the state folder its record is kept
 // in (ScopedStateHome), and a load that also tells what it left alone
-// beside the set.
+// beside the set, or reads it as it stands at the user's word.
 #include <string>
 #include <variant>
 #include <vector>
@@ -11,19 +11,12 @@
 #include "SavedSet.h"
 #include "platform/save/SaveRecovery.h"
 
-// What a load of the set reads, each line it says of a save cut short that
-// it left alone after it ("said: <line>"); or why it was refused.
-inline std::string LoadSaying(const SetOfFiles& set) {
+// What a load of the set reads, each line it says of what it left alone
+// beside the set after it ("said: <line>"); or why it was refused. With
+// `asItStands`, the user said to open a set a save cut short as it stands.
+inline std::string LoadSaying(const SetOfFiles& set, bool asItStands = false) {
     std::vector<platform::FileProblem> leftAlone;
-    const auto read = platform::ReadSteadily(
-        set.Paths(),
-        [&] {
-            std::string out;
-            for (const std::string& name : set.names)
-                out += name + "=" + ReadWithoutWaiting(set.folder + "/" + name) + "\n";
-            return out;
-        },
-        &leftAlone);
+    const auto read = platform::ReadSteadily(set.Paths(), [&] { return set.ReadNow(); }, &leftAlone, asItStands);
     if (const auto* refused = std::get_if<platform::FileProblem>(&read)) return "refused: " + refused->Text();
     std::string out = std::get<std::string>(read);
     for (const platform::FileProblem& line : leftAlone) out += "said: " + line.Text() + "\n";

@@ -55,13 +55,15 @@ struct SetOfFiles {
         saved = saved && files.Commit();
         return saved ? "" : files.Problem() ? files.Problem()->Text() : "not saved";
     }
+    // What each file holds now, "<name>=<bytes>" a line, as a load reads it.
+    std::string ReadNow() const {
+        std::string out;
+        for (const std::string& name : names) out += name + "=" + ReadWithoutWaiting(folder + "/" + name) + "\n";
+        return out;
+    }
     // What a load reads while it holds the set, or why it was refused.
     std::string Load() const {
-        const auto read = platform::ReadSteadily(Paths(), [&] {
-            std::string out;
-            for (const std::string& name : names) out += name + "=" + ReadWithoutWaiting(folder + "/" + name) + "\n";
-            return out;
-        });
+        const auto read = platform::ReadSteadily(Paths(), [&] { return ReadNow(); });
         if (const auto* refused = std::get_if<platform::FileProblem>(&read)) return "refused: " + refused->Text();
         return std::get<std::string>(read);
     }
@@ -106,23 +108,30 @@ inline bool SaveDyingAfter(const SetOfFiles& set, int n, bool hardLinks = true) 
     });
 }
 
-// The step of a save of 'n' over 'o' (with the set at 'o' before and after)
-// whose rename ends in `to`, on a file system set up by `as` (a folder that
-// cannot be listed or held takes fewer steps); 0 when there is none.
-inline int RenameStep(const SetOfFiles& set, const std::string& to,
-                      const std::function<void(FaultyFileSystem&)>& as = {}) {
-    int step = 0;
+// The steps of a save of 'n' over 'o' (with the set at 'o' before and
+// after), on a file system set up by `as` (a folder that cannot be listed or
+// held takes fewer steps), a log line each.
+inline std::vector<std::string> SaveLog(const SetOfFiles& set, const std::function<void(FaultyFileSystem&)>& as = {}) {
     // The user's first save makes his state folder: the count is of any other.
     platform::traces::ReachState(true);
     set.Reset('o');
+    std::vector<std::string> log;
     {
         FaultyFileSystem counting;
         if (as) as(counting);
         set.Save('n');
-        for (const std::string& line : counting.log)
-            if (line.find(": rename ") != std::string::npos && line.ends_with(to)) step = std::stoi(line);
+        log = counting.log;
     }
     set.Reset('o');
+    return log;
+}
+
+// The step of such a save whose rename ends in `to`; 0 when there is none.
+inline int RenameStep(const SetOfFiles& set, const std::string& to,
+                      const std::function<void(FaultyFileSystem&)>& as = {}) {
+    int step = 0;
+    for (const std::string& line : SaveLog(set, as))
+        if (line.find(": rename ") != std::string::npos && line.ends_with(to)) step = std::stoi(line);
     return step;
 }
 
@@ -141,17 +150,7 @@ inline int CommitStep(const std::vector<std::string>& log) {
     return 0;
 }
 inline int CommitStep(const SetOfFiles& set, const std::function<void(FaultyFileSystem&)>& as = {}) {
-    platform::traces::ReachState(true);
-    set.Reset('o');
-    int step = 0;
-    {
-        FaultyFileSystem counting;
-        if (as) as(counting);
-        set.Save('n');
-        step = CommitStep(counting.log);
-    }
-    set.Reset('o');
-    return step;
+    return CommitStep(SaveLog(set, as));
 }
 
 // Saves version 'n' over 'o', dying just after the new a.fre went in, on a
@@ -162,9 +161,10 @@ inline bool SaveDyingAfterItsFirstFileWentIn(const SetOfFiles& set,
     return renamed > 0 && SaveDyingAfter(set, renamed, as);
 }
 
-// Saves version 'n' over 'o', dying once its journal is written, before it
-// changes any file of the set; whether it got that far.
+// Saves version 'n' over 'o', dying once everything but its renames is
+// done (its record whole, its markers written, its backups kept), before
+// it changes any file of the set; whether it got that far.
 inline bool SaveDyingBeforeItsRenames(const SetOfFiles& set) {
-    const int journal = RenameStep(set, ".jnl");
-    return journal > 0 && SaveDyingAfter(set, journal);
+    const int renamed = RenameStep(set, "-> " + set.folder + "/a.fre");
+    return renamed > 1 && SaveDyingAfter(set, renamed - 1);
 }

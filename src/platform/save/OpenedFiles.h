@@ -56,7 +56,7 @@ struct FileAtName {
     struct stat st {};
     std::vector<AccessEntry> list;
     std::vector<uint8_t> head;
-    // What all of it holds, where a save looked (to record in its journal);
+    // What all of it holds, where a save looked (to name in its record);
     // never compared with what a load read.
     std::optional<traces::Fingerprint> whole;
     FolderAtName folder;

@@ -11,7 +11,8 @@
 
 #include "platform/ActingUser.h"
 #include "platform/FileSystem.h"
-#include "platform/save/SaveJournal.h"
+#include "platform/save/CarryOut.h"
+#include "platform/save/CutShort.h"
 #include "platform/save/Ownership.h"
 #include "platform/save/SaveMarkers.h"
 #include "platform/save/SaveRecord.h"
@@ -21,13 +22,9 @@ namespace platform {
 
 namespace {
 
-using traces::JournalEntry;
 using traces::Kind;
+using traces::RecordedFile;
 using Clock = std::chrono::steady_clock;
-
-bool Contains(std::span<const std::string> files, const std::string& file) {
-    return std::find(files.begin(), files.end(), file) != files.end();
-}
 
 std::vector<std::string> PathsOf(std::span<const Place> files) {
     std::vector<std::string> paths;
@@ -35,160 +32,143 @@ std::vector<std::string> PathsOf(std::span<const Place> files) {
     return paths;
 }
 
-// What may go on while a trace stays: a load may read a set that stands
-// whole, a save may replace only files no trace of a save cut short names;
-// at the user's word, the set is made whole.
-enum class Purpose { Reading, Saving, MakingWhole };
-
-// A journal found through the markers of a set's files, read. Nothing of it
-// is authority: a save of the user's own under way is carried out from his
-// record of it (FoundSave), whatever stands beside the set.
-struct FoundJournal : traces::JournalFile {
-    bool committed = false;            // under an earlier version's committed name
-    std::vector<std::string> ledFrom;  // the files whose markers lead to it
-    bool vouched = false;              // a record of the user's holds it: its save is carried out from that
-
-    FoundJournal(traces::JournalFile file, std::string from, std::span<const Place> files)
-        : JournalFile(std::move(file)),
-          committed(traces::KindOf(traces::NameOf(path)) == Kind::Committed),
-          ledFrom{std::move(from)} {
-        if (entries) traces::BindTo(*entries, files);
-    }
-
-    bool Names(std::span<const std::string> files) const {
-        return std::any_of(files.begin(), files.end(), [&](const std::string& f) { return JournalFile::Names(f); });
-    }
-    bool His() const { return traces::UsersOwn(st, place.folder); }
-    bool IsJournal(const std::string& other) const {
-        return traces::Renamed(path, Kind::Journal) == traces::Renamed(other, Kind::Journal);
-    }
-    // How a message names the set and where the journal stands: nothing it
-    // says is quoted, so its set is named by the files that led to it, and
-    // the journal only where it stands beside them.
-    std::string Set() const { return traces::SetNames(ledFrom); }
-    std::string Where() const {
-        if (traces::FolderOf(path) == traces::FolderOf(ledFrom.front())) return path;
-        return traces::MarkerOf(ledFrom.front());
-    }
-};
+bool Contains(std::span<const std::string> files, const std::string& file) {
+    return std::find(files.begin(), files.end(), file) != files.end();
+}
 
 // A save of the user's own under way, as his record of it says, that
-// touches the set: its journal as the record holds it, in the folder of the
-// set that is the one the save wrote it in (by its path, or by its identity
-// where it was moved).
+// touches the set: its files bound to the folders reached, the record's own
+// folder being the set's that is the one the save reached (by its path, or
+// by its identity where it was moved).
 struct FoundSave {
     traces::FoundRecord found;
-    Place journal;
-    std::vector<JournalEntry> entries;
-    std::optional<traces::Writer> writer;
     const traces::SaveRecord& Record() const { return *found.record; }
-    std::string Set() const { return traces::SetNames(entries); }
-    // Whether `files` are kept from a save or a load while it stays: a save
-    // of any file it names, a load of a set that does not stand as a
-    // roll-back would leave it, and neither once it was committed.
-    bool Keeps(std::span<const std::string> files, Purpose purpose) const {
-        return !Record().committed && (purpose == Purpose::Saving || !traces::Whole(entries, files));
+    std::string Set() const {
+        std::vector<std::string> targets;
+        for (const RecordedFile& f : Record().files) targets.push_back(f.target);
+        return traces::SetNames(targets);
+    }
+    bool Names(const std::string& file) const {
+        return std::any_of(Record().files.begin(), Record().files.end(),
+                           [&](const RecordedFile& f) { return f.target == file; });
     }
 };
-
-// The user's records of saves under way that touch `files`; those that are
-// no whole record go to `broken`, and the temporary files every record
-// names (any set's: a save cut short may be put forward from them) to
-// `named`.
-void FindSaves(std::span<const Place> files, std::vector<FoundSave>& saves, std::vector<Place>& broken,
-               std::set<std::string>& named) {
-    const std::vector<std::string> paths = PathsOf(files);
-    for (traces::FoundRecord& found : traces::RecordsUnderWay()) {
-        if (!found.record) {
-            broken.push_back(found.place);
-            continue;
-        }
-        const traces::SaveRecord& record = *found.record;
-        auto journal = traces::DecodeJournal(record.bytes, record.folder);
-        // A record holds its own save's journal, which names it.
-        if (!journal || journal->id != record.id) continue;
-        for (const JournalEntry& e : journal->entries) named.insert(e.temp);
-        const auto in = std::find_if(files.begin(), files.end(), [&](const Place& file) {
-            const traces::Identity identity = traces::IdentityOf(file.folder);
-            return file.folder->path() == record.folder || (!identity.unknown && identity == record.folderIdentity);
-        });
-        if (in == files.end()) continue;
-        const Folder& folder = in->folder;
-        // A folder moved on its device names its files from where it is now.
-        if (folder->path() != record.folder) journal = traces::DecodeJournal(record.bytes, folder->path());
-        for (JournalEntry& e : journal->entries)
-            if (traces::FolderOf(e.target) == folder->path()) e.folder = folder;
-        traces::BindTo(journal->entries, files);
-        if (std::none_of(journal->entries.begin(), journal->entries.end(),
-                         [&](const JournalEntry& e) { return Contains(paths, e.target); }))
-            continue;
-        Place at{folder, record.journal};  // before the record is moved along
-        saves.push_back({std::move(found), std::move(at), std::move(journal->entries), std::move(journal->writer)});
-    }
-}
 
 // What a look at a set's folders, at its files' markers and at the user's
 // records finds.
 struct Found {
     std::vector<FoundSave> saves;
-    std::vector<FoundJournal> journals;
-    std::vector<Place> strays;  // temporary files and markers of the folders listed
-    std::vector<Place> broken;  // records of the user's that are not whole
-    std::set<std::string> recorded;  // the temporary files the user's records name
-    std::vector<std::string> listed;  // the journals the folders' lists show
-    bool running = false;       // a marker of a save under way
+    std::vector<Place> strays;        // empty temporary files and markers of his that no record names
+    std::vector<Place> broken;        // records of his that are none of this version, or name no file
+    std::vector<traces::MarkerLook> left;  // markers of saves that are gone
+    bool running = false;             // a marker of a save under way
     std::optional<FileProblem> unlookable;  // a marker that cannot be looked into
+    std::optional<FileProblem> unsure;      // a marker whose save may still run, where nothing tells
 
     bool Any() const { return !saves.empty() || !strays.empty() || !broken.empty(); }
-    void Add(traces::MarkerLook look, std::span<const Place> files) {
-        using State = traces::MarkerLook::State;
-        if (look.state == State::Running) running = true;
-        if (look.state == State::Unreadable && !unlookable) unlookable = look.problem;
-        if (look.state != State::Left) return;
-        const auto same = std::find_if(journals.begin(), journals.end(),
-                                       [&](const FoundJournal& k) { return k.IsJournal(look.journal->path); });
-        if (same == journals.end())
-            journals.emplace_back(std::move(*look.journal), std::move(look.target), files);
-        else if (!Contains(same->ledFrom, look.target))
-            same->ledFrom.push_back(std::move(look.target));
-    }
-    // The journals nothing of the user's vouches for.
-    std::vector<const FoundJournal*> Unvouched() const {
-        std::vector<const FoundJournal*> out;
-        for (const FoundJournal& j : journals)
-            if (!j.vouched) out.push_back(&j);
-        return out;
-    }
 };
 
-// The traces a folder's list shows that may be left over: temporary files
-// and markers. Journals are not read from it: a journal concerns only the
-// files whose markers lead to it. A folder that cannot be listed hides
-// nothing that matters: a save of a set's file has a marker beside the file.
-void ListTraces(const Folder& folder, Found& found) {
+// The user's records (of saves under way that touch `files`, and those that
+// are none, which go), and the temporary files any of his records names.
+void FindSaves(std::span<const Place> files, Found& found, std::set<std::string>& named) {
+    const std::vector<std::string> paths = PathsOf(files);
+    for (traces::FoundRecord& record : traces::RecordsUnderWay()) {
+        // One that is none, or names no file yet (its save died before it
+        // made one), is over.
+        if (!record.record || record.record->files.empty()) {
+            found.broken.push_back(record.place);
+            continue;
+        }
+        traces::SaveRecord& r = *record.record;
+        const auto name = [&] {
+            for (const RecordedFile& f : r.files) {
+                named.insert(traces::FolderOf(f.target) + "/" + f.temp);
+                if (!f.copy.empty()) named.insert(traces::FolderOf(f.target) + "/" + f.copy);
+            }
+        };
+        const auto in = std::find_if(files.begin(), files.end(), [&](const Place& file) {
+            const traces::Identity identity = traces::IdentityOf(file.folder);
+            return file.folder->path() == r.folder || (!identity.unknown && identity == r.folderIdentity);
+        });
+        if (in == files.end()) {
+            name();
+            continue;
+        }
+        const Folder& folder = in->folder;
+        // A folder moved on its device names its files from where it is now.
+        if (folder->path() != r.folder) {
+            auto moved = traces::DecodeRecord(record.bytes, folder->path());
+            if (moved) r = std::move(*moved);
+        }
+        name();
+        for (RecordedFile& f : r.files) {
+            if (traces::FolderOf(f.target) == folder->path()) f.folder = folder;
+            for (const Place& file : files)
+                if (!f.folder && file.Path() == f.target) f.folder = file.folder;
+        }
+        if (std::none_of(r.files.begin(), r.files.end(), [&](const RecordedFile& f) { return Contains(paths, f.target); }))
+            continue;
+        found.saves.push_back({std::move(record)});
+    }
+}
+
+// Whether `place` may be a leftover: an empty temporary file or marker of
+// the user's own that no record names. It holds nothing: its save died
+// before it wrote it. One that is not empty may be the only copy of a file's
+// new contents, or tell of a save cut short, and stays.
+bool MayBeStray(const Place& place, const std::set<std::string>& named) {
+    struct stat st {};
+    return !named.contains(place.Path()) && Files().StatusAt(place.At(), place.name, st) == 0 && S_ISREG(st.st_mode) &&
+           st.st_size == 0 && traces::UsersOwn(st, place.folder);
+}
+
+// The leftovers a folder's list shows.
+void ListStrays(const Folder& folder, const std::set<std::string>& named, Found& found) {
     std::vector<std::string> names;
     if (Files().ListFolder(folder->fd(), names) != 0) return;
     for (const std::string& name : names) {
         const auto kind = traces::KindOf(name);
-        if (kind == Kind::Temp || kind == Kind::Marker) found.strays.push_back({folder, name});
-        if (kind == Kind::Journal || kind == Kind::Committed)
-            found.listed.push_back(traces::Renamed(Place{folder, name}.Path(), Kind::Journal));
+        const Place place{folder, name};
+        if ((kind == Kind::Temp || kind == Kind::Marker) && MayBeStray(place, named)) found.strays.push_back(place);
     }
 }
 
-// What the markers of `files` lead to, what the folders' lists show, and
-// the user's saves under way that touch them.
-Found Survey(std::span<const Folder> folders, std::span<const Place> files, Folders& reached,
-             traces::JournalReads& reads) {
+// Whether the marker `look` found is another user's, beside a file of the
+// user's own.
+bool OthersBesideHis(const traces::MarkerLook& look) {
+    const Folder& folder = look.place.folder;
+    if (traces::UsersOwn(look.st, folder)) return false;
+    struct stat file {};
+    const Place target{folder, traces::NameOf(look.target)};
+    return Files().StatusAt(target.At(), target.name, file) == 0 && file.st_uid != look.st.st_uid &&
+           traces::UsersOwn(file, folder);
+}
+
+// What the markers of `files` say, what the folders' lists show, and the
+// user's saves under way that touch them.
+Found Survey(std::span<const Folder> folders, std::span<const Place> files, Folders& reached) {
     Found found;
-    for (const Folder& folder : folders) ListTraces(folder, found);
-    for (const Place& file : files) found.Add(traces::LookAtMarker(file, reached, &reads), files);
-    FindSaves(files, found.saves, found.broken, found.recorded);
-    for (const FoundSave& save : found.saves)
-        for (FoundJournal& j : found.journals)
-            if (j.place.folder == save.journal.folder && j.IsJournal(save.journal.Path()) &&
-                j.bytes == save.Record().bytes)
-                j.vouched = true;
+    std::set<std::string> named;
+    FindSaves(files, found, named);
+    for (const Folder& folder : folders) ListStrays(folder, named, found);
+    for (const Place& file : files) {
+        // A folder that cannot be listed still shows a file's marker.
+        const Place marker = traces::MarkerOf(file);
+        if (MayBeStray(marker, named) &&
+            std::none_of(found.strays.begin(), found.strays.end(), [&](const Place& p) { return p.Path() == marker.Path(); }))
+            found.strays.push_back(marker);
+        traces::MarkerLook look = traces::LookAtMarker(file, reached);
+        using State = traces::MarkerLook::State;
+        // Only the user's own saves change his files: another user's marker
+        // beside one of them, whoever holds it, keeps no load waiting, and
+        // is told as one left alone.
+        if (look.state != State::None && look.state != State::Left && OthersBesideHis(look))
+            look.state = State::Left;
+        if (look.state == State::Running) found.running = true;
+        if (look.state == State::Unreadable && !found.unlookable) found.unlookable = look.problem;
+        if (look.state == State::Unsure && !found.unsure) found.unsure = look.problem;
+        if (look.state == State::Left) found.left.push_back(std::move(look));
+    }
     return found;
 }
 
@@ -221,44 +201,26 @@ std::optional<FileProblem> TakeAll(std::span<const Folder> folders, FolderLocks&
     return std::nullopt;
 }
 
-// Holds the folders of every entry (all of them reached) exclusively.
-std::optional<FileProblem> TakeFoldersOf(const std::vector<JournalEntry>& entries, const Place& journal,
-                                         const std::string& set, FolderLocks& locks, Clock::time_point deadline,
-                                         const std::string& forPath) {
-    std::vector<Folder> folders;
-    for (const JournalEntry& e : entries) {
-        // Neither in its journal's folder nor of the set at hand.
-        if (!e.folder)
-            return traces::Unfinished(e.target, journal.Path(), set,
-                                      "it stands in another folder; opening it finishes the save");
-        folders.push_back(e.folder);
-    }
-    return TakeAll(FoldersOf(folders), locks, FolderLocks::Mode::Exclusive, deadline, forPath);
-}
-
-// The trace at `place` (a journal, or the user's record of a save), open and
-// locked, once the save or recovery that holds it is done; not open when it
-// is gone meanwhile, or with `problem` set (said of `where`, the journal at
-// `journal` recording a save of `set`). Where the file system keeps no
-// locks, what the journal records of its writer says whether its save
-// still runs: only one whose program is known to be gone is taken. `read`
-// is the file as it was read, which must be the one locked, still under its
-// name: a save that cleared it just before it died took it away.
-traces::TraceFile LockTrace(const Place& place, const struct stat& read, const std::optional<traces::Writer>& writer,
-                            const std::string& where, const std::string& journal, const std::string& set,
-                            Clock::time_point deadline, const std::string& forPath,
-                            std::optional<FileProblem>& problem) {
+// The user's record at `place`, open and locked, once the save that holds
+// it is done; not open when it is gone meanwhile, or with `problem` set.
+// Where the file system keeps no locks, the program the record names says
+// whether its save still runs: only one known to be gone is taken. `read`
+// is the record as it was read, which must be the one locked, still under
+// its name.
+traces::TraceFile LockRecord(const Place& place, const struct stat& read, const traces::Writer& writer,
+                             const std::string& set, Clock::time_point deadline, const std::string& forPath,
+                             std::optional<FileProblem>& problem) {
     for (;;) {
         traces::TraceFile lock = traces::LockIfAbandoned(place);
         if (lock.fd < 0 && traces::IsNoLockError(lock.error)) {
-            const auto state = writer ? traces::StateOf(*writer) : traces::WriterState::Unknown;
+            const auto state = traces::StateOf(writer);
             if (state == traces::WriterState::Gone) {
                 lock = traces::LockIfAbandoned(place, traces::NoLocks::Take);
             } else if (state == traces::WriterState::Running && Clock::now() < deadline) {
                 Files().Pause();
                 continue;
             } else {
-                problem = traces::MayBeUnderWay(state == traces::WriterState::Running ? forPath : where, set, writer);
+                problem = traces::MayBeUnderWay(forPath, set, writer);
                 return lock;
             }
         }
@@ -270,7 +232,7 @@ traces::TraceFile LockTrace(const Place& place, const struct stat& read, const s
         }
         if (lock.error == ENOENT || !lock.odd.empty()) return lock;
         if (lock.error != EWOULDBLOCK) {
-            problem = traces::Unfinished(where, journal, set, ProblemOf(place.Path(), lock.error).reason);
+            problem = traces::Unfinished(forPath, set, ProblemOf(place.Path(), lock.error).reason);
             return lock;
         }
         if (Clock::now() >= deadline) {
@@ -281,208 +243,167 @@ traces::TraceFile LockTrace(const Place& place, const struct stat& read, const s
     }
 }
 
-// Why a save of the user's own cut short stays, where his record of it
-// could not be carried out (`why`): said, where the set can be made whole
-// at his word, as a save nothing carries out is, with what that would do.
-FileProblem Stays(const FoundSave& save, std::span<const std::string> files, FileProblem why) {
-    const traces::Standing standing = traces::StandingOf(save.entries, files);
-    if (standing.blocked) return why;
-    why.kind = FileProblem::Kind::CutShort;
-    why.reason += ": " + standing.told + "; made whole again, the set stands " + traces::MadeWhole(standing);
-    return why;
-}
-
-// A save that died before its commit, or whose journal nothing vouches for,
-// made whole at the user's word: back where every old file stands, else as
-// the save left it, as the question said.
-std::optional<FileProblem> PutWhole(const std::vector<JournalEntry>& entries, const Place& journal,
-                                    std::span<const std::string> files, const traces::Carrier& carrier) {
-    const traces::Standing standing = traces::StandingOf(entries, files);
-    if (standing.blocked) return traces::Unfinished(standing.blocked->path, journal.Path(), carrier.set,
-                                                     standing.blocked->reason);
-    return standing.back ? traces::RollBack(entries, journal, carrier) : traces::PutForward(entries, journal, carrier);
+// Why a record of the user's cannot finish its save (`why`), as a load
+// tells it: what stands, and the question that follows.
+FileProblem CannotFinish(const FoundSave& save, const std::string& forPath, const FileProblem& why) {
+    traces::CutShortSave told;
+    for (const RecordedFile& f : save.Record().files) told.files.push_back(f.target);
+    told.writer = save.Record().writer;
+    struct stat st {};
+    if (Files().StatusAt(save.found.place.At(), save.found.place.name, st) == 0) told.when = st.st_mtim;
+    // That an old file is missing is said with what stands.
+    const std::string stopped = why.kind == FileProblem::Kind::Missing ? "" : traces::NameOf(why.path) + ": " + why.reason;
+    return traces::RecordCannotFinish(forPath, told, traces::WhatStands(save.Record().files, save.Record().writer),
+                                      stopped);
 }
 
 // Carries out a save of the user's own cut short, as his record of it says,
-// once it holds every folder its journal touches (where it cannot, and the
-// set is to be made whole, as a save nothing vouches for is); nothing when
-// it is done and its record gone (or gone meanwhile). `held` tells whether
-// it held the record, so that what failed was the carrying out itself.
-std::optional<FileProblem> Finish(const FoundSave& save, std::span<const std::string> files, Purpose purpose,
-                                  FolderLocks& locks, Clock::time_point deadline, const std::string& forPath,
-                                  traces::JournalReads& reads, bool& held) {
+// once it holds every folder its record touches; nothing when it is done
+// and its record gone (or gone meanwhile). `held` tells whether it held the
+// record, so that what failed was the carrying out itself.
+std::optional<FileProblem> Finish(const FoundSave& save, FolderLocks& locks, Clock::time_point deadline,
+                                  const std::string& forPath, bool& held, bool& removed) {
     held = false;
+    removed = true;
     const std::string set = save.Set();
-    if (auto busy = TakeFoldersOf(save.entries, save.journal, set, locks, deadline, forPath)) return busy;
+    const traces::SaveRecord& record = save.Record();
+    std::vector<Folder> folders;
+    for (const RecordedFile& f : record.files)
+        if (f.folder) folders.push_back(f.folder);
+    if (auto busy = TakeAll(FoldersOf(folders), locks, FolderLocks::Mode::Exclusive, deadline, forPath)) return busy;
     std::optional<FileProblem> problem;
     struct stat read {};
     if (Files().StatusAt(save.found.place.At(), save.found.place.name, read) != 0) return std::nullopt;
-    const std::string journal = save.journal.Path();
-    traces::TraceFile lock =
-        LockTrace(save.found.place, read, save.writer, journal, journal, set, deadline, forPath, problem);
+    traces::TraceFile lock = LockRecord(save.found.place, read, record.writer, set, deadline, forPath, problem);
     if (lock.fd < 0) return problem;
     held = true;
-    traces::Carrier carrier{traces::CarriedOutBy::Recovery, set, save.Record().bytes, &reads};
-    // A record whose save left nothing here is over: a later save cleared
-    // its traces (his state restored from a copy, or another state folder
-    // of his used meanwhile), or this is another folder at its path or with
-    // its number. A set that merely holds what it wrote is never undone.
-    if (!traces::ItsTracesStand(save.entries, save.journal, carrier)) problem.reset();
-    else if (save.Record().committed) problem = traces::RollForward(save.entries, save.journal, carrier);
-    else problem = traces::RollBack(save.entries, save.journal, carrier);
-    carrier.by = traces::CarriedOutBy::HisWord;
-    if (problem && purpose == Purpose::MakingWhole) problem = PutWhole(save.entries, save.journal, files, carrier);
-    if (!problem) traces::RemoveRecord(save.found.place);
+    // A record whose save left nothing of its own here is over: a later
+    // save replaced its markers (his state restored from a copy, or another
+    // state folder of his used meanwhile), or this is another folder at its
+    // path or with its number. A set that merely holds what it wrote is
+    // never undone.
+    if (!traces::ItsFilesStand(record.files, record.writer)) problem.reset();
+    else if (record.committed) problem = traces::RollForward(record.files, record.writer);
+    else problem = traces::RollBack(record.files, record.writer);
+    // A record that cannot go now (a state folder he may not write) is
+    // over all the same: its save left nothing.
+    if (!problem) removed = traces::RemoveRecord(save.found.place);
     lock.Close();
     return problem;
 }
 
-// Clears or makes whole, at the user's word, a journal nothing of his
-// vouches for, where it is his own.
-std::optional<FileProblem> AtHisWord(const FoundJournal& j, std::span<const std::string> files, FolderLocks& locks,
-                                     Clock::time_point deadline, const std::string& forPath,
-                                     traces::JournalReads& reads) {
-    const std::string set = j.Set();
-    if (auto busy = TakeFoldersOf(*j.entries, j.place, set, locks, deadline, forPath)) return busy;
-    std::optional<FileProblem> problem;
-    traces::TraceFile lock = LockTrace(j.place, j.st, j.writer, j.Where(), j.path, set, deadline, forPath, problem);
-    if (lock.fd < 0) return problem;
-    // Beside a set that stands whole either way, only its traces go.
-    const traces::Carrier carrier{traces::CarriedOutBy::HisWord, set, j.bytes, &reads};
-    problem = traces::StandingOf(j, files, reads).Whole() ? traces::RollForward(*j.entries, j.place, carrier)
-                                                            : PutWhole(*j.entries, j.place, files, carrier);
-    lock.Close();
-    return problem;
-}
-
-// Removes a temporary file or marker nobody holds and nobody needs, where it
-// is the user's own; whether it did.
-bool RemoveStray(const Place& stray, Folders& folders, traces::JournalReads& reads) {
-    if (traces::KindOf(stray.name) == Kind::Marker) return traces::RemoveIfStale(stray, folders, &reads);
-    // A temporary file that stays takes room and nothing else.
+// Removes an empty temporary file or marker of the user's own that nobody
+// holds.
+bool RemoveStray(const Place& stray) {
     traces::TraceFile lock = traces::LockIfAbandoned(stray);
-    const bool removed = lock.fd >= 0 && traces::UsersOwn(lock.st, lock.folder) &&
-                         Files().UnlinkAt(stray.At(), stray.name) == 0;
+    const bool removed = lock.fd >= 0 && lock.st.st_size == 0 && traces::UsersOwn(lock.st, lock.folder) &&
+                         traces::StillAt(lock, stray) && Files().UnlinkAt(stray.At(), stray.name) == 0;
     lock.Close();
     return removed;
 }
 
-// Why a journal nothing vouches for keeps `files` from a load or a save;
-// nothing where it does not.
-std::optional<FileProblem> KeptBy(const FoundJournal& j, std::span<const std::string> files, Purpose purpose,
-                                  traces::JournalReads& reads) {
-    // One that cannot be read may name any file, unless an earlier version
-    // committed it, which left every file new.
-    if (!j.entries) {
-        if (j.committed) return std::nullopt;
-        FileProblem unreadable = *j.unreadable;
-        unreadable.path = j.Where();
-        return unreadable;
-    }
-    if (!j.Names(files)) return std::nullopt;
-    const traces::Standing standing = traces::StandingOf(j, files, reads);
-    // Another user's trace is never removed, so it refuses a save of the set
-    // while it stands; a load reads a set that stands whole either way.
-    const bool saving = purpose == Purpose::Saving;
-    if (standing.Whole() && !(saving && !j.His())) return std::nullopt;
-    return traces::NotVouched(j.Where(), j.Set(), j, standing, saving);
-}
+// What one round of recovery found that keeps the set from its purpose.
+struct Recovered {
+    std::optional<FileProblem> busy;        // another program holds it, or it may still run
+    std::optional<FileProblem> cannot;      // a record of his that cannot finish its save, told
+    std::set<std::string> unfinished;       // the ids of such records
+};
 
 // Carries out every save of the user's own under way that touches `files`,
-// as his records say; clears, for a save, the journals of his own nothing
-// vouches for beside a set that stands whole either way; and removes the
-// strays nobody holds or needs. The first reason `files` are kept from the
-// purpose, where they are.
-std::optional<FileProblem> Recover(std::span<const Folder> folders, std::span<const Place> files,
-                                   FolderLocks& locks, Folders& reached, Clock::time_point deadline,
-                                   const std::string& forPath, Purpose purpose, traces::JournalReads& reads) {
-    const std::vector<std::string> paths = PathsOf(files);
-    Found found = Survey(folders, files, reached, reads);
-    std::optional<FileProblem> kept;
-    std::set<std::string> gone;  // the journals of the saves finished or cleared
+// as his records say, removes his empty leftovers and his records that are
+// none.
+Recovered Recover(std::span<const Folder> folders, std::span<const Place> files, FolderLocks& locks,
+                  Folders& reached, Clock::time_point deadline, const std::string& forPath) {
+    Recovered out;
+    const Found found = Survey(folders, files, reached);
     for (const FoundSave& save : found.saves) {
-        bool held = false;
-        auto problem = Finish(save, paths, purpose, locks, deadline, forPath, reads, held);
-        if (!problem) gone.insert(save.journal.Path());
-        // A save under way, or one that may be, is nobody's to make whole.
-        else if (!kept && save.Keeps(paths, purpose)) kept = held ? Stays(save, paths, *problem) : problem;
-    }
-    // What a save finished took away (its markers, its journal) leads no
-    // longer to what stands beside the set: the set is looked at again.
-    if (!found.saves.empty()) {
-        Found after = Survey(folders, files, reached, reads);
-        found.journals = std::move(after.journals);
-        found.strays = std::move(after.strays);
-        found.listed = std::move(after.listed);
-    }
-    for (const FoundJournal* j : found.Unvouched()) {
-        const bool names = j->entries && j->Names(paths);
-        const bool whole = names && traces::StandingOf(*j, paths, reads).Whole();
-        // His own leftover beside a set that stands whole: the save clears
-        // it rather than be kept from the set for good; and the set it left
-        // mixed is made whole at his word.
-        if (names && j->His() &&
-            ((purpose == Purpose::Saving && whole) || (purpose == Purpose::MakingWhole && !whole))) {
-            auto problem = AtHisWord(*j, paths, locks, deadline, forPath, reads);
-            if (!problem) gone.insert(traces::Renamed(j->path, Kind::Journal));
-            else if (!kept) kept = problem;
-        } else if (!kept) {
-            kept = KeptBy(*j, paths, purpose, reads);
-        }
-    }
-    // A temporary file goes only where no journal stands in its folder (it
-    // may name any of them, an unreadable one too) and no record of the
-    // user's names it (a set's new files may be put in from them at his
-    // word); a marker only where it leads nowhere.
-    std::set<std::string> journalsStay;
-    for (const std::string& journal : found.listed)
-        if (!gone.contains(journal)) journalsStay.insert(traces::FolderOf(journal));
-    std::map<std::string, Folder> touched;
-    for (const Place& stray : found.strays) {
-        const std::string folder = stray.folder->path();
-        if (traces::KindOf(stray.name) == Kind::Temp &&
-            (journalsStay.contains(folder) || found.recorded.contains(stray.Path())))
+        bool held = false, removed = true;
+        auto problem = Finish(save, locks, deadline, forPath, held, removed);
+        // Carried out, but its record stays: it is not to be carried out
+        // again and again.
+        if (!problem && !removed) out.unfinished.insert(save.Record().id);
+        if (!problem) continue;
+        if (!held) {
+            if (!out.busy) out.busy = problem;
             continue;
-        if (RemoveStray(stray, reached, reads)) touched.emplace(folder, stray.folder);
+        }
+        out.unfinished.insert(save.Record().id);
+        // A set its save left whole (committed, or not yet changed) is read
+        // as it stands, though what the save made beside it cannot go now
+        // (a folder the user may only read).
+        const traces::SaveRecord& record = save.Record();
+        if (!out.cannot && !record.committed && !traces::NothingToPutBack(record.files))
+            out.cannot = CannotFinish(save, forPath, *problem);
     }
+    // A record carried out names its files no longer: what it could not
+    // know as its own, and left, is looked at again.
+    const Found after = found.saves.empty() ? Found{} : Survey(folders, files, reached);
+    const std::vector<Place>& strays = found.saves.empty() ? found.strays : after.strays;
+    std::map<std::string, Folder> touched;
+    for (const Place& stray : strays)
+        if (RemoveStray(stray)) touched.emplace(stray.folder->path(), stray.folder);
     for (const auto& [path, folder] : touched) traces::SyncFolder(folder);
-    // A record that was no whole one when looked at may have been written
-    // whole since, by a save that was making it then: it goes only where it
-    // is still none, and nobody holds it.
+    // A record that was none when looked at may have been written whole
+    // since, by a save that was beginning it then: it goes only where it is
+    // still none, and nobody holds it.
     for (const Place& record : found.broken) {
         traces::TraceFile lock = traces::LockIfAbandoned(record);
-        if (lock.fd >= 0 && !traces::ReadRecord(lock.fd)) traces::RemoveRecord(record);
+        if (lock.fd >= 0 && traces::HoldsNoRecord(lock.fd)) traces::RemoveRecord(record);
         lock.Close();
     }
-    return kept;
+    return out;
 }
 
-std::optional<FileProblem> RecoverFor(std::span<const Place> files, FolderLocks& locks, Folders& reached,
-                                      Clock::time_point deadline, const std::string& forPath, Purpose purpose,
-                                      traces::JournalReads& reads) {
+Recovered RecoverFor(std::span<const Place> files, FolderLocks& locks, Folders& reached, Clock::time_point deadline,
+                     const std::string& forPath) {
     const std::vector<Folder> folders = FoldersOf(files);
-    if (auto busy = TakeAll(folders, locks, FolderLocks::Mode::Exclusive, deadline, forPath)) return busy;
+    if (auto busy = TakeAll(folders, locks, FolderLocks::Mode::Exclusive, deadline, forPath)) return {busy, {}, {}};
     // Under sudo the recovery's steps are the user's, as his own run's
     // would be: it removes and renames only what he may.
     const AsTheUser ids;
-    if (ids.Failed()) return ProblemOf(forPath, EPERM);
-    return Recover(folders, files, locks, reached, deadline, forPath, purpose, reads);
+    if (ids.Failed()) return {ProblemOf(forPath, EPERM), {}, {}};
+    return Recover(folders, files, locks, reached, deadline, forPath);
+}
+
+// The markers of saves that are gone that no record of the user's names:
+// what the load tells of them (a CutShort problem), or nothing, and the
+// lines it says of those it leaves alone.
+std::optional<FileProblem> Unrecorded(const Found& found, const std::string& forPath, std::vector<FileProblem>& lines) {
+    const uid_t user = ActingFor().user;
+    std::optional<traces::CutShortSave> told;
+    std::optional<uid_t> whose;
+    for (const traces::MarkerLook& look : found.left) {
+        if (std::any_of(found.saves.begin(), found.saves.end(), [&](const FoundSave& s) { return s.Names(look.target); }))
+            continue;
+        const Folder& folder = look.place.folder;
+        const bool his = traces::UsersOwn(look.st, folder);
+        // Whose file the marker stands beside: only its owner saves it.
+        struct stat file {};
+        const Place target{folder, traces::NameOf(look.target)};
+        const bool stands = Files().StatusAt(target.At(), target.name, file) == 0;
+        if (!his && !(stands && file.st_uid == look.st.st_uid)) {
+            if (stands && traces::UsersOwn(file, folder))
+                lines.push_back(traces::LeftAloneBeside(forPath, look.target, traces::UserName(look.st.st_uid)));
+            continue;
+        }
+        const uid_t owner = his ? user : look.st.st_uid;
+        if (told && whose != owner) continue;
+        if (!told) {
+            told = traces::CutShortSave{{}, look.st.st_mtim, look.writer, look.earlier, std::nullopt};
+            if (!his) told->whose = traces::UserName(owner);
+            whose = owner;
+        }
+        told->files.push_back(look.target);
+    }
+    if (!told) return std::nullopt;
+    return traces::NoRecordOf(forPath, *told);
 }
 
 }  // namespace
 
 std::optional<FileProblem> RecoverSavesOf(std::span<const Place> files, FolderLocks& locks, Folders& folders,
                                           std::chrono::steady_clock::time_point deadline) {
-    traces::JournalReads reads;
-    return RecoverFor(files, locks, folders, deadline, files.front().Path(), Purpose::Saving, reads);
-}
-
-std::optional<FileProblem> MakeWhole(std::span<const Place> files) {
-    FolderLocks locks;
-    Folders reached;
-    for (const Place& file : files) reached.Keep(file.folder);
-    traces::JournalReads reads;
-    return RecoverFor(files, locks, reached, LockDeadline(), files.front().Path(), Purpose::MakingWhole, reads);
+    return RecoverFor(files, locks, folders, deadline, files.front().Path()).busy;
 }
 
 SetReading::Seen SetReading::Look(const Place& file) {
@@ -491,7 +412,8 @@ SetReading::Seen SetReading::Look(const Place& file) {
     return {true, st.st_dev, st.st_ino, st.st_size, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
 }
 
-std::optional<FileProblem> SetReading::Hold(std::span<const std::string> named, Clock::time_point deadline) {
+std::optional<FileProblem> SetReading::Hold(std::span<const std::string> named, Clock::time_point deadline,
+                                            bool asItStands) {
     // A file of the set may be a link into another folder, whose saves
     // concern the set as much as those beside the data file; a link another
     // user put at one of its names is not followed.
@@ -501,41 +423,41 @@ std::optional<FileProblem> SetReading::Hold(std::span<const std::string> named, 
         if (auto* refused = std::get_if<FileProblem>(&place)) return *refused;
         places.push_back(std::get<Place>(place));
     }
-    return HoldAt(std::move(places), named.front(), deadline);
+    return HoldAt(std::move(places), named.front(), deadline, asItStands);
 }
 
-std::optional<FileProblem> SetReading::Hold(std::span<const Place> files, Clock::time_point deadline) {
+std::optional<FileProblem> SetReading::Hold(std::span<const Place> files, Clock::time_point deadline,
+                                            bool asItStands) {
     for (const Place& file : files) folders_.Keep(file.folder);
-    return HoldAt({files.begin(), files.end()}, files.front().Path(), deadline);
+    return HoldAt({files.begin(), files.end()}, files.front().Path(), deadline, asItStands);
 }
 
 std::optional<FileProblem> SetReading::HoldAt(std::vector<Place> files, const std::string& forPath,
-                                            Clock::time_point deadline) {
+                                            Clock::time_point deadline, bool asItStands) {
     files_ = std::move(files);
     const std::vector<Folder> folders = FoldersOf(files_);
-    const std::vector<std::string> paths = PathsOf(files_);
     // What a dead save left is cleared away once; after that only a save of
     // these files cut short again calls for another round.
     bool cleared = false;
-    traces::JournalReads reads;
+    Recovered recovered;
     for (;;) {
         locks_.ReleaseAll();
         if (auto busy = TakeAll(folders, locks_, FolderLocks::Mode::Shared, deadline, forPath)) return busy;
         seen_.clear();
         for (const Place& file : files_) seen_.push_back(Look(file));
-        const Found found = Survey(folders, files_, folders_, reads);
+        const Found found = Survey(folders, files_, folders_);
+        if (found.unsure) return found.unsure;
         const bool waiting = found.running || found.unlookable;
-        const std::vector<const FoundJournal*> unvouched = found.Unvouched();
-        const bool kept =
-            std::any_of(found.saves.begin(), found.saves.end(),
-                        [&](const FoundSave& save) { return save.Keeps(paths, Purpose::Reading); }) ||
-            std::any_of(unvouched.begin(), unvouched.end(),
-                        [&](const FoundJournal* j) { return KeptBy(*j, paths, Purpose::Reading, reads).has_value(); });
-        if (!waiting && !kept && (cleared || !found.Any())) {
+        // A record the last round could not finish is told; any other is
+        // still to be carried out.
+        const bool pending = std::any_of(found.saves.begin(), found.saves.end(), [&](const FoundSave& save) {
+            return !recovered.unfinished.contains(save.Record().id);
+        });
+        if (!waiting && (cleared ? !pending : !found.Any())) {
             leftAlone_.clear();
-            for (const FoundJournal* j : unvouched)
-                if (j->entries && j->Names(paths))
-                    leftAlone_.push_back(traces::ReadBesideIt(j->Where(), j->Set(), *j, traces::StandingOf(*j, paths, reads)));
+            auto told = recovered.cannot;
+            if (!told) told = Unrecorded(found, forPath, leftAlone_);
+            if (told && !asItStands) return told;
             return std::nullopt;
         }
         locks_.ReleaseAll();
@@ -543,8 +465,8 @@ std::optional<FileProblem> SetReading::HoldAt(std::vector<Place> files, const st
             // A save of these files cut short again and again is as good as
             // one under way.
             if (cleared && Clock::now() >= deadline) return SavingElsewhere(forPath);
-            if (auto problem = RecoverFor(files_, locks_, folders_, deadline, forPath, Purpose::Reading, reads))
-                return problem;
+            recovered = RecoverFor(files_, locks_, folders_, deadline, forPath);
+            if (recovered.busy) return recovered.busy;
             cleared = true;
             continue;
         }

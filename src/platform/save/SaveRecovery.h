@@ -3,33 +3,31 @@
 // steady while it is read.
 //
 // A save is finished or undone only while the user's own record of it
-// (platform/save/SaveRecord.h) says it is under way, from the journal that
-// record holds: rolled back, or rolled forward where the record says it was
-// committed. Whoever does it holds every folder the journal touches
-// exclusively, so no save, load or other recovery meets it half-way; under
-// sudo it takes the ids of the user who ran it. A folder's list is read only
-// for the temporary files and markers left in it.
+// (platform/save/SaveRecord.h) says it is under way, and only as far as its
+// own files go (platform/save/CarryOut.h): rolled back, or rolled forward
+// where the record says it was committed; a record whose save left nothing
+// of its own beside the set is over, and goes without touching the set.
+// Whoever does it holds every folder the record touches exclusively, so no
+// save, load or other recovery meets it half-way; under sudo it takes the
+// ids of the user who ran it.
 //
-// What stands beside a set is never authority: a journal found through the
-// markers of its files that no record of the user's holds (a copy of one put
-// back after its save ended, one renamed, another user's, another machine's,
-// an earlier version's, or his own once his state folder is lost) is never
-// carried out. A load reads the set where its files stand, one and all, as
-// that save found them or as it left them, and says so in one line;
-// otherwise it is refused, saying what stands, and where the journal is the
-// user's own the set can be made whole at his word (MakeWhole). A save
-// clears such a journal of his own beside a set that stands whole (with its
-// temporary files, backups and markers); another user's trace is never
-// removed, and refuses a save of the files it names while it stands. A
-// journal outside its own folder is carried out only by a save or load of
-// a set that resolves to the file. Temporary files and markers of the
-// user's own that nobody holds or needs are removed; a backup outside any
-// journal is never removed, since it may be the only copy of a file.
+// Nothing found beside a set moves a file of it. Where markers of a save
+// stand that no record of the user's names (his state folder lost or made
+// anew, another state folder, an earlier version's save, another machine's,
+// another user's), or his record cannot put back what it must, a load is
+// told what stands (a CutShort problem), and may read the set as it stands
+// at the user's word; nothing of it is changed. Another user's marker beside
+// a file of the user's own keeps no load from it (only his own saves change
+// his files): the load says so in a line. A save replaces the user's own
+// markers that no save holds; another user's refuses it. The temporary
+// files of his own that no record names go only where they are empty (their
+// save never wrote them, and they hold nothing); a backup no record names is
+// never removed, since it may be the only copy of a file.
 //
 // Where the file system keeps no locks, a save is carried out only when
-// the program its journal records as its writer is known to be gone (this
-// machine, and a later boot or no such process); one that may still run is
-// named in the refusal.
+// the program its record names is known to be gone (this machine, and a
+// later boot or no such process); one that may still run is named in the
+// refusal.
 #include <chrono>
 #include <optional>
 #include <span>
@@ -47,21 +45,13 @@
 namespace platform {
 
 // Finishes the saves cut short that touch `files` (reached, the first the
-// file a message names), holding the folders of `files` and of any journal
-// it carries out exclusively in `locks`; a journal in another folder is
-// reached through `folders`. Nothing when none of `files` is kept from a
-// save; else why, said of the file or the journal (a CutShort problem where
-// MakeWhole may put the set right).
+// file a message names) as the user's records say, holding the folders of
+// `files` and of any record it carries out exclusively in `locks`. Nothing
+// when none of `files` is kept from a save; else why (another program
+// saving, a save that may still run). A record that cannot put back what it
+// must keeps no save from the set: the save writes every file anew.
 std::optional<FileProblem> RecoverSavesOf(std::span<const Place> files, FolderLocks& locks, Folders& folders,
                                           std::chrono::steady_clock::time_point deadline);
-
-// At the user's word, after a load or save of `files` (reached) was refused
-// with a CutShort problem: puts the set back as it was before the save cut
-// short where its old contents all stand, else as that save left it, and
-// removes the save's traces. Acts only where each file it would put at a
-// name of the set is the user's own and holds what the journal says; else
-// changes nothing and says which file stands in the way.
-std::optional<FileProblem> MakeWhole(std::span<const Place> files);
 
 // A set of files held steady while it is read. Its folders are held shared
 // where they can be, so no save or recovery of a process that holds them
@@ -77,24 +67,25 @@ public:
     // Holds `files` (each reached first; the first is the file a message
     // names) once no save of them is under way or left cut short, waiting
     // until `deadline`. Nothing when held, else why not (a link on a path
-    // that is not followed, a save cut short that cannot be finished and
-    // left the set mixed, a journal or marker that cannot be read, another
-    // program saving).
+    // that is not followed, a marker that cannot be read, another program
+    // saving, or a save cut short that nothing of the user's finishes: a
+    // CutShort problem, unless `asItStands`, his word to read the set as it
+    // stands).
     std::optional<FileProblem> Hold(std::span<const std::string> files,
-                                    std::chrono::steady_clock::time_point deadline);
+                                    std::chrono::steady_clock::time_point deadline, bool asItStands = false);
     // The same for files reached already, in the folders their caller holds
     // (kept for every later step): no walk is taken again, and a message
     // names a file by its place's Path().
-    std::optional<FileProblem> Hold(std::span<const Place> files, std::chrono::steady_clock::time_point deadline);
+    std::optional<FileProblem> Hold(std::span<const Place> files, std::chrono::steady_clock::time_point deadline,
+                                    bool asItStands = false);
     // Whether every file still stands as it stood when held: false when a
     // save changed the set meanwhile, so what was read may be mixed.
     bool Unchanged() const;
     // The files held, where they were reached, in the order named: a read
     // of the set reads them there.
     std::span<const Place> Held() const { return files_; }
-    // What a save cut short left beside the set that nothing of the user's
-    // vouches for and that was left alone, the set standing whole: one line
-    // each.
+    // What stands beside the set that the load left alone: another user's
+    // marker beside a file of the user's own, one line each.
     const std::vector<FileProblem>& LeftAlone() const { return leftAlone_; }
 
 private:
@@ -108,7 +99,7 @@ private:
     };
     static Seen Look(const Place& file);
     std::optional<FileProblem> HoldAt(std::vector<Place> files, const std::string& forPath,
-                                      std::chrono::steady_clock::time_point deadline);
+                                      std::chrono::steady_clock::time_point deadline, bool asItStands);
 
     FolderLocks locks_;
     Folders folders_;
@@ -121,14 +112,15 @@ namespace detail {
 
 template <class File, class Read>
 auto ReadSteadily(std::span<const File> files, const std::string& named, Read&& read,
-                  std::vector<FileProblem>* leftAlone) {
+                  std::vector<FileProblem>* leftAlone, bool asItStands) {
     constexpr bool kAtPlaces = std::is_invocable_v<Read&, std::span<const Place>>;
     using Result = typename std::conditional_t<kAtPlaces, std::invoke_result<Read&, std::span<const Place>>,
                                                std::invoke_result<Read&>>::type;
     const auto deadline = LockDeadline();
     for (;;) {
         SetReading reading;
-        if (auto refused = reading.Hold(files, deadline)) return std::variant<Result, FileProblem>(*refused);
+        if (auto refused = reading.Hold(files, deadline, asItStands))
+            return std::variant<Result, FileProblem>(*refused);
         auto result = [&] {
             if constexpr (kAtPlaces) return read(reading.Held());
             else return read();
@@ -148,18 +140,21 @@ auto ReadSteadily(std::span<const File> files, const std::string& named, Read&& 
 // save changed the set meanwhile: what `read` returns from one whole set, or
 // why the set could not be held. A `read` that takes the places the files
 // were reached at (std::span<const Place>, in the order named) reads them
-// there. `leftAlone`, where given, gets a line for each save cut short that
-// another program made and the read left alone (SetReading::LeftAlone).
+// there. `leftAlone`, where given, gets the lines SetReading::LeftAlone
+// says; `asItStands` reads a set a save cut short as it stands, at the
+// user's word.
 template <class Read>
-auto ReadSteadily(std::span<const std::string> files, Read&& read, std::vector<FileProblem>* leftAlone = nullptr) {
-    return detail::ReadSteadily(files, files.front(), std::forward<Read>(read), leftAlone);
+auto ReadSteadily(std::span<const std::string> files, Read&& read, std::vector<FileProblem>* leftAlone = nullptr,
+                  bool asItStands = false) {
+    return detail::ReadSteadily(files, files.front(), std::forward<Read>(read), leftAlone, asItStands);
 }
 
 // The same for files reached already: every round holds and reads them in
 // the folders their caller reached, and none walks to them again.
 template <class Read>
-auto ReadSteadily(std::span<const Place> files, Read&& read, std::vector<FileProblem>* leftAlone = nullptr) {
-    return detail::ReadSteadily(files, files.front().Path(), std::forward<Read>(read), leftAlone);
+auto ReadSteadily(std::span<const Place> files, Read&& read, std::vector<FileProblem>* leftAlone = nullptr,
+                  bool asItStands = false) {
+    return detail::ReadSteadily(files, files.front().Path(), std::forward<Read>(read), leftAlone, asItStands);
 }
 
 }  // namespace platform

@@ -38,8 +38,6 @@ constexpr std::size_t kMarkerDigits = 16;
 // The mark an earlier version put in a trace's name: as many hexadecimal
 // digits.
 constexpr std::size_t kNameMarkDigits = 16;
-// The line an earlier version ended a journal or a marker with.
-constexpr std::string_view kMarkLine = "M ";
 
 std::string_view SuffixOf(Kind kind) {
     for (const auto& [k, suffix] : kSuffixes)
@@ -166,7 +164,6 @@ std::string Renamed(const std::string& journal, Kind kind) {
     return journal.substr(0, dot + 1) + std::string(SuffixOf(kind));
 }
 
-Place Renamed(const Place& journal, Kind kind) { return journal.Beside(Renamed(journal.name, kind)); }
 
 namespace {
 
@@ -185,18 +182,39 @@ std::string MarkerOf(const std::string& target) { return FolderOf(target) + "/" 
 
 Identity IdentityOf(const struct stat& st) { return {false, st.st_dev, st.st_ino}; }
 
+Identity IdentityOfOpen(int fd) {
+    struct stat st {};
+    if (Files().Status(fd, st) != 0) return {};
+    Identity identity = IdentityOf(st);
+    struct timespec born {};
+    if (Files().BirthTime(fd, born) == 0) identity.born = born.tv_sec * 1000000000LL + born.tv_nsec;
+    return identity;
+}
+
+bool SameFile(const Identity& recorded, const Identity& now) {
+    return !recorded.unknown && !now.unknown && recorded.device == now.device && recorded.inode == now.inode &&
+           (recorded.born < 0 || now.born < 0 || recorded.born == now.born);
+}
+
 std::string IdentityText(const Identity& identity) {
-    return identity.unknown ? "-" : std::to_string(identity.device) + ":" + std::to_string(identity.inode);
+    if (identity.unknown) return "-";
+    const std::string text = std::to_string(identity.device) + ":" + std::to_string(identity.inode);
+    return identity.born < 0 ? text : text + ":" + std::to_string(identity.born);
 }
 
 std::optional<Identity> ParseIdentity(std::string_view text) {
     unsigned long long device = 0, inode = 0;
+    long long born = -1;
     const char* end = text.data() + text.size();
     const auto [p, ec] = std::from_chars(text.data(), end, device);
     if (ec != std::errc() || p == end || *p != ':') return std::nullopt;
     const auto [q, ec2] = std::from_chars(p + 1, end, inode);
-    if (ec2 != std::errc() || q != end || q == p + 1) return std::nullopt;
-    return Identity{false, static_cast<dev_t>(device), static_cast<ino_t>(inode)};
+    if (ec2 != std::errc() || q == p + 1) return std::nullopt;
+    if (q != end) {
+        const auto [r, ec3] = std::from_chars(q + 1, end, born);
+        if (*q != ':' || ec3 != std::errc() || r != end || r == q + 1 || born < 0) return std::nullopt;
+    }
+    return Identity{false, static_cast<dev_t>(device), static_cast<ino_t>(inode), born};
 }
 
 Identity IdentityOf(const Folder& folder) {
@@ -231,7 +249,15 @@ bool IsNoLockError(int error) {
     return error == ENOLCK || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
 }
 
-bool KeepsOwners(const Folder& folder) {
+namespace {
+
+// What a folder does with a file made there for its owner only: whether it
+// then shows that nobody else may use it and that it is this process's
+// (`owners`), and whether a second name can be made for it (`links`).
+struct FolderWays {
+    bool owners = true, links = true;
+};
+FolderWays WaysOf(const Folder& folder, bool askLinks) {
     constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
     FileSystem& fs = Files();
     // Under sudo the probe is the user's, made only where he may make one.
@@ -240,14 +266,29 @@ bool KeepsOwners(const Folder& folder) {
     // Made as a temporary trace is, so one a kill leaves behind is a stray
     // of this user's that later loads remove.
     const auto probe = CreateLocked(folder, kOwnerOnly, fd, error);
-    if (!probe) return true;
+    FolderWays ways;
+    if (!probe) return ways;
     // Taken, ignored or refused, the change is judged by what the file shows.
     fs.ChangeMode(fd, kOwnerOnly);
     struct stat st {};
-    const bool keeps = fs.Status(fd, st) != 0 || ((st.st_mode & (S_IRWXG | S_IRWXO)) == 0 && st.st_uid == ::geteuid());
+    ways.owners = fs.Status(fd, st) != 0 || ((st.st_mode & (S_IRWXG | S_IRWXO)) == 0 && st.st_uid == ::geteuid());
+    if (askLinks) {
+        const Place second = NewName(folder, Kind::Temp);
+        if (fs.LinkAt(probe->At(), probe->name, second.At(), second.name) == 0) fs.UnlinkAt(second.At(), second.name);
+        else ways.links = !IsNoHardLinkError(errno);
+    }
     fs.UnlinkAt(probe->At(), probe->name);
     CloseLock(fd);
-    return keeps;
+    return ways;
+}
+
+}  // namespace
+
+bool KeepsOwners(const Folder& folder) { return WaysOf(folder, false).owners; }
+
+bool KnownByName(const Folder& folder) {
+    const FolderWays ways = WaysOf(folder, true);
+    return !ways.owners || !ways.links;
 }
 
 bool UsersOwn(const struct stat& st, const Folder& folder) {
@@ -372,8 +413,9 @@ std::optional<Place> WriteLocked(const Folder& folder, const Contents& contents,
         if (e != 0 && !problem) problem = ProblemOf(name, e);
         return problem.has_value();
     };
+    if (contents.made && !contents.made(*temp, fd)) failed(EIO);
     // Before its permissions, which a change of group may clear.
-    if (contents.group) failed(KeepGroup(fd, *contents.group));
+    if (contents.group && !problem) failed(KeepGroup(fd, *contents.group));
     Fingerprint written = FingerprintOfBytes(contents.data);
     if (!problem) failed(WriteAll(fd, contents.data));
     if (!problem && contents.restOf >= 0) problem = CopyRest(contents.restOf, contents.data.size(), fd, name, written);
@@ -428,17 +470,6 @@ std::optional<std::string_view> TakeField(std::string_view& t) {
     return field;
 }
 
-std::string_view WithoutMarkLine(std::string_view record) {
-    if (!record.ends_with('\n')) return record;
-    const std::size_t line = record.rfind('\n', record.size() - 2);
-    const std::size_t start = line == std::string_view::npos ? 0 : line + 1;
-    const std::string_view mark = record.substr(start, record.size() - 1 - start);
-    if (!mark.starts_with(kMarkLine)) return record;
-    const std::string_view digits = mark.substr(kMarkLine.size());
-    if (digits != "-" && (digits.empty() || !IsHex(digits))) return record;
-    return record.substr(0, start);
-}
-
 void SyncFolder(const Folder& folder) {
     FileSystem& fs = Files();
     if (!folder) return;
@@ -448,13 +479,14 @@ void SyncFolder(const Folder& folder) {
     fs.Close(fd);
 }
 
-std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, const std::string& name) {
+std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, const std::string& name,
+                                   const std::function<bool(const Place&, int)>& made) {
     FileSystem& fs = Files();
     if (fs.LinkAt(target.At(), target.name, backup.At(), backup.name) == 0) return std::nullopt;
     if (!IsNoHardLinkError(errno)) return ProblemOf(name, errno);
     TraceFile old = OpenTrace(target);
     if (old.fd < 0) return ProblemOf(name, old.odd.empty() ? old.error : EINVAL);
-    const Contents copied{{}, old.fd, old.st.st_mode & 07777, old.st.st_gid, old.fd, true};
+    const Contents copied{{}, old.fd, old.st.st_mode & 07777, old.st.st_gid, old.fd, true, nullptr, made};
     int lock = -1;
     std::optional<FileProblem> problem;
     const auto copy = WriteLocked(backup.folder, copied, lock, name, problem);

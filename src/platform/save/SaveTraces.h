@@ -1,7 +1,8 @@
 #pragma once
 // The files a save leaves beside the files it replaces while it runs (its
-// temporary files, the old files' second names, its journal), and the steps
-// the save and the recovery of a save cut short both take with them. For the
+// temporary files, the old files' second names or copies, its markers), and
+// the steps the save and the recovery of a save cut short both take with
+// them. For the
 // file layer's own use. Every step is taken relative to a folder held open
 // (platform/OpenFolder.h).
 #include <cstdint>
@@ -24,9 +25,9 @@ namespace platform::traces {
 enum class Kind {
     Temp,       // a new file being written, or written and not yet in place
     Backup,     // an old file's second name (or copy) while a set is replaced
-    Journal,    // what a save replaces; written, not yet committed
-    Committed,  // an earlier version's name for a journal once every new file was in place
-    Marker,     // beside a file a save replaces: which journal, while it stands
+    Journal,    // an earlier version's journal of a save, beside the set
+    Committed,  // an earlier version's name for its journal once every new file was in place
+    Marker,     // beside a file a save replaces, while the save stands
 };
 
 // ".kq-<pid>-<n>.<kind>", new in `folder`: no trace of any kind has the name
@@ -41,7 +42,6 @@ std::optional<Kind> KindOf(std::string_view fileName);
 // A journal's name (or path) with its kind changed to `kind`: an earlier
 // version renamed its journal to commit it.
 std::string Renamed(const std::string& journal, Kind kind);
-Place Renamed(const Place& journal, Kind kind);
 // ".kq-m<hash of the file's name>.mrk" beside `target`: a name that follows
 // from the file's, so it is found without listing the folder, and short
 // whatever the length of the file's name.
@@ -56,11 +56,20 @@ struct Identity {
     bool unknown = true;
     dev_t device = 0;
     ino_t inode = 0;
+    // When the file was made, in nanoseconds, where the file system says
+    // (-1: it does not): a number goes to a new file once the old one is
+    // gone, the time it was made does not come back with it.
+    long long born = -1;
     auto operator<=>(const Identity&) const = default;
 };
 Identity IdentityOf(const Folder& folder);
 Identity IdentityOf(const struct stat& st);
-// "<device>:<inode>" ("-" where unknown), as a journal or a record keeps it,
+// The identity of the open file `fd`, when it was made too.
+Identity IdentityOfOpen(int fd);
+// Whether `now` is the file `recorded` names: the same device and inode,
+// made at the same time where both say when.
+bool SameFile(const Identity& recorded, const Identity& now);
+// "<device>:<inode>[:<born>]" ("-" where unknown), as a record keeps it,
 // and back.
 std::string IdentityText(const Identity& identity);
 std::optional<Identity> ParseIdentity(std::string_view text);
@@ -78,8 +87,8 @@ bool IsNoHardLinkError(int error);
 bool IsNoLockError(int error);
 // What to do with a trace where the file system keeps no locks, so nothing
 // tells a running save from a dead one: leave it (a temporary file only
-// takes room), or take it all the same (a journal left alone would lock its
-// files out for good).
+// takes room), or take it all the same (a marker left alone would keep its
+// file from every save for good).
 enum class NoLocks { Leave, Take };
 // A trace of a save found on disk, opened. Only a regular file is ever a
 // trace of this file layer's: a symbolic link, a folder, a named pipe or a
@@ -120,6 +129,14 @@ std::optional<std::vector<uint8_t>> ReadOpen(int fd, std::size_t limit);
 // folder where no file can be made says nothing of it, and counts as
 // keeping them.
 bool KeepsOwners(const Folder& folder);
+// Whether files in `folder` are known by their names and what they hold
+// rather than by which file they are (device and inode): a FAT or exFAT
+// stick, in the kernel or through a driver in user space, numbers its files
+// anew at every mount, and a save cut short by a stick pulled out is
+// finished once it is put back. Such a stick is told by what it does: it
+// keeps no owners (KeepsOwners), or makes no second name for a file, which
+// also keeps a file of another user's from being linked in.
+bool KnownByName(const Folder& folder);
 // Whether the file whose status is `st`, in `folder`, is the user's own:
 // the user the program acts for owns it, or the folder keeps no owners
 // (every file of a stick counts as his). The folder is asked only for a
@@ -159,7 +176,9 @@ int ReadOpenBlocks(int fd, const std::function<bool(std::span<const uint8_t>)>& 
 // `group` where the file system keeps them and this process may give them,
 // and the access control list (with `attributes`, the extended
 // attributes too) of the open file `like`. Where `fingerprint` is given, it
-// gets the fingerprint of all the new file holds.
+// gets the fingerprint of all the new file holds. Where `made` is given, it
+// is told of the file as soon as it is made, empty (a record names it then):
+// false stops the write.
 struct Contents {
     std::span<const uint8_t> data;
     int restOf = -1;
@@ -168,6 +187,7 @@ struct Contents {
     int like = -1;
     bool attributes = false;
     Fingerprint* fingerprint = nullptr;
+    std::function<bool(const Place&, int)> made = {};
 };
 // A new temporary file in `folder` holding `contents`, with its group,
 // permissions and attributes, synced and left open with its lock in `fd`;
@@ -181,16 +201,12 @@ std::optional<Place> WriteLocked(const Folder& folder, const Contents& contents,
 // Writes all of `data` to `fd`; 0, or the system's error.
 int WriteAll(int fd, std::span<const uint8_t> data);
 
-// A field of a journal or marker: " <length>:<text>", so any name fits.
+// A field of a record or marker: " <length>:<text>", so any name fits.
 void AppendField(std::string& text, std::string_view field);
 // The next field of `text`, taken off it; nothing when there is none, or
 // when it holds a NUL byte: the system would see a name only up to it, which
 // is not the name that was checked.
 std::optional<std::string_view> TakeField(std::string_view& text);
-
-// An earlier version ended its journals and markers with a line "M <mark>":
-// `record` without it, where it has one.
-std::string_view WithoutMarkLine(std::string_view record);
 
 // Makes renames in a folder survive a power cut; a folder that cannot be
 // synced is no reason to fail.
@@ -199,7 +215,9 @@ void SyncFolder(const Folder& folder);
 // Keeps the old file `target` under the name `backup` while its set is
 // replaced: a second name where the file system makes hard links, else a
 // copy with the old file's permissions, group and attributes, whole
-// before it gets the name. Problems are told under `name`.
-std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, const std::string& name);
+// before it gets the name, which `made` is told of as soon as it is made.
+// Problems are told under `name`.
+std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, const std::string& name,
+                                   const std::function<bool(const Place&, int)>& made);
 
 }  // namespace platform::traces

@@ -1,9 +1,10 @@
 #pragma once
-// Which program wrote a save's journal: the machine, the boot it was in and
-// the process. Where the file system keeps no locks, this is what tells a
-// save under way from one that died: a process of this machine can be
-// looked up, and a boot that is over ended every process it ran. A process
-// of another machine, or of another process id space, cannot be looked up.
+// Which program makes a save (as its record and markers name it): the
+// machine, the boot it was in and the process. Where the file system keeps
+// no locks, this is what tells a save under way from one that died: a
+// process of this machine can be looked up, and a boot that is over ended
+// every process it ran. A process of another machine, or of another process
+// id space, cannot be looked up.
 // For the file layer's own use.
 #include <optional>
 #include <string>
@@ -24,7 +25,7 @@ struct Writer {
 };
 
 // This process as it reads itself (an id it cannot read is empty), which a
-// journal's record is weighed against; or what a test installed in its place.
+// record or marker is weighed against; or what a test installed in its place.
 Writer ThisProcess();
 // Installs what this process reads of itself (nullptr: what the system says
 // again); returns the previous one.
@@ -55,7 +56,7 @@ std::string Described(const Writer& writer);
 // vm2".
 std::string MachineOf(const Writer& writer);
 
-// The writer as fields of a journal (platform/save/SaveTraces.h,
+// The writer as fields of a record or marker (platform/save/SaveTraces.h,
 // AppendField), and back; nothing when the fields are no writer.
 void AppendWriter(std::string& text, const Writer& writer);
 std::optional<Writer> TakeWriter(std::string_view& text);

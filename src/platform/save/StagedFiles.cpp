@@ -12,7 +12,8 @@
 
 #include "platform/ActingUser.h"
 #include "platform/FileSystem.h"
-#include "platform/save/SaveJournal.h"
+#include "platform/save/CarryOut.h"
+#include "platform/save/CutShort.h"
 #include "platform/save/SaveMarkers.h"
 #include "platform/save/SaveRecord.h"
 
@@ -21,7 +22,6 @@ namespace platform {
 namespace {
 
 using traces::CloseLock;
-using traces::JournalEntry;
 
 // Why a save does not go over the set: the files `others` names are other
 // users' (a file name and whose, each), told of `named`.
@@ -127,6 +127,7 @@ std::optional<FileProblem> ReplaceProblem(const Place& file) {
 
 StagedFiles::~StagedFiles() {
     for (const Entry& e : staged_) Files().UnlinkAt(e.Temp().At(), e.Temp().name);
+    if (!staged_.empty() || record_.Begun()) record_.End();
     Release();
 }
 
@@ -155,7 +156,7 @@ bool StagedFiles::Reserve(std::span<const Place> places, std::span<const FileAtN
 }
 
 bool StagedFiles::Hold(const std::vector<std::string>& named) {
-    // Journals, recoveries and locks see the same file from any working
+    // Records, recoveries and locks see the same file from any working
     // folder, and a set saved through a link stands beside the file the link
     // names.
     std::vector<Place> targets;
@@ -179,7 +180,7 @@ bool StagedFiles::Hold(const std::vector<std::string>& named, const std::vector<
         return Fail(std::move(*problem));
     }
     // What the saves cut short left is what the set holds now: one look at
-    // each file, which reads it whole once (for the journal) and as far as
+    // each file, which reads it whole once (for the record) and as far as
     // the set's opening read it.
     const std::size_t first = reserved_.size();
     for (std::size_t i = 0; i < named.size(); ++i) {
@@ -230,9 +231,14 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
         return std::find_if(reserved_.begin(), reserved_.end(), [&](const Reserved& r) { return r.named == path; });
     };
     if (reserved() == reserved_.end() && !Hold({path})) return false;
-    const AsTheUser ids;
-    if (ids.Failed()) return Fail(*NotHisToChange(reserved()->place, path, ids));
     const Place target = reserved()->place;
+    // The walk to the user's state folder is the superuser's under sudo,
+    // what the save makes there his.
+    std::optional<std::variant<Folder, FileProblem>> state;
+    if (!record_.Begun()) state = traces::ReachState(true);
+    const AsTheUser ids;
+    if (ids.Failed()) return Fail(*NotHisToChange(target, path, ids));
+    if (state) record_.Begin(*state, target.folder);
     Entry e;
     e.path = path;
     e.folder = target.folder;
@@ -264,11 +270,19 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
     contents.group = e.group;
     traces::Fingerprint fresh;
     contents.fingerprint = &fresh;
+    // The record names the temporary file before anything goes in.
+    contents.made = [&](const Place& temp, int fd) {
+        e.tempFile = traces::IdentityOfOpen(fd);
+        bool written = false;
+        e.index = record_.Staged(target, temp, fd, written);
+        return written;
+    };
     const auto temp = traces::WriteLocked(target.folder, contents, e.tempLock, path, problem_);
     like.Close();
     if (!temp) return false;
-    e.temp = temp->Path();
+    e.temp = temp->name;
     e.fresh = fresh;
+    record_.Wrote(e.index, fresh);
     e.wrote.assign(data.begin(), data.end());
     struct stat made {};
     const bool madeKnown = Files().Status(e.tempLock, made) == 0;
@@ -284,45 +298,51 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
 
 bool StagedFiles::Abort(std::optional<FileProblem> problem) {
     if (problem) problem_ = std::move(problem);
-    if (journal_) {
+    if (replacing_) {
         // The same roll-back a recovery runs: what it cannot do now, the
         // record keeps for the next one.
-        if (traces::RollBack(JournalEntries(), *journal_, traces::ItsSave(JournalEntries()))) record_.Leave();
+        if (traces::RollBack(Recorded(), traces::ThisWriter())) record_.Leave();
         else record_.End();
     } else {
         for (const Entry& e : staged_) Files().UnlinkAt(e.Temp().At(), e.Temp().name);
-        RemoveMarkersHeld();
+        for (const HeldMarker& m : markers_) Files().UnlinkAt(m.place.At(), m.place.name);
         record_.End();
     }
     Release();
     return false;
 }
 
-void StagedFiles::RemoveMarkersHeld() {
-    for (const HeldMarker& m : markers_) Files().UnlinkAt(m.place.At(), m.place.name);
-}
-
-bool StagedFiles::PlaceMarkers(const Place& journal) {
+bool StagedFiles::PlaceMarkers() {
     // In the one order every save takes them, so two saves of one set that
     // cannot hold its folders do not each wait for the other's.
-    std::vector<std::pair<std::pair<traces::Identity, std::string>, const Entry*>> order;
-    for (const Entry& e : staged_) order.push_back({{traces::IdentityOf(e.folder), e.Target().name}, &e});
+    std::vector<std::pair<std::pair<traces::Identity, std::string>, Entry*>> order;
+    for (Entry& e : staged_) order.push_back({{traces::IdentityOf(e.folder), e.Target().name}, &e});
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const auto deadline = LockDeadline();
     for (const auto& [key, e] : order) {
-        HeldMarker m{traces::MarkerOf(e->Target()), -1};
-        if (auto p = traces::PlaceMarker(e->Target(), journal, e->mode, e->group, m.lock, deadline, named_, folders_))
+        HeldMarker m{e->Marker(), -1};
+        if (auto p = traces::PlaceMarker(e->Target(), e->mode, e->group, m.lock, deadline, named_))
             return Fail(std::move(*p));
+        e->markerFile = traces::IdentityOfOpen(m.lock);
         markers_.push_back(std::move(m));
     }
-    // Made to last with the journal, before any file of the set changes.
     return true;
 }
 
-std::vector<JournalEntry> StagedFiles::JournalEntries() const {
-    std::vector<JournalEntry> entries;
-    for (const Entry& e : staged_) entries.push_back(e);
-    return entries;
+bool StagedFiles::FillMarkers() {
+    const traces::Writer writer = traces::ThisWriter();
+    for (const HeldMarker& m : markers_) {
+        const auto e = std::find_if(staged_.begin(), staged_.end(),
+                                    [&](const Entry& s) { return s.Marker().name == m.place.name && s.folder == m.place.folder; });
+        if (const int error = traces::FillMarker(m.lock, e->Target(), writer)) return Fail(m.place.Path(), error);
+    }
+    return true;
+}
+
+std::vector<traces::RecordedFile> StagedFiles::Recorded() const {
+    std::vector<traces::RecordedFile> files;
+    for (const Entry& e : staged_) files.push_back(e);
+    return files;
 }
 
 bool StagedFiles::StillAsStaged() {
@@ -331,11 +351,11 @@ bool StagedFiles::StillAsStaged() {
         e.hadOld = e.existed;
         if (!e.hadOld) continue;
         if (auto p = ReplaceProblemOf(e.path, e.Target(), e.seen)) return Fail(std::move(*p));
-        e.oldFile = traces::IdentityOf(e.seen);
         // What the old file holds is what its look read, where nothing was
         // written to it since: the very file checked, opened.
         traces::TraceFile old = traces::OpenTrace(e.Target());
         const bool same = old.fd >= 0 && Unwritten(old.st, e.seen);
+        if (same) e.oldFile = e.backupFile = traces::IdentityOfOpen(old.fd);
         const int error = old.fd < 0 ? old.error : 0;
         old.Close();
         if (!same && error) return Fail(ChangedSinceStaged(e).value_or(ProblemOf(e.path, error)));
@@ -343,6 +363,24 @@ bool StagedFiles::StillAsStaged() {
             return Fail({FileProblem::Kind::Failed, e.path, "This file was written while it was being saved; nothing was changed"});
         e.old = e.seenHolds;
         if (!e.old) return Fail(e.path, EIO);
+    }
+    return true;
+}
+
+bool StagedFiles::KeepOldFiles() {
+    // Every old file gets a second name (or a copy) before any new one goes
+    // in, so each name of the set always holds a whole file.
+    for (std::size_t i = 0; i < staged_.size(); ++i) {
+        Entry& e = staged_[i];
+        if (!e.hadOld) continue;
+        const auto made = [&](const Place& copy, int fd) {
+            e.copy = copy.name;
+            e.backupFile = traces::IdentityOfOpen(fd);
+            return record_.Copying(e.index, copy, fd);
+        };
+        if (auto p = traces::KeepOld(e.Target(), e.Backup(), e.path, made))
+            return Fail(traces::Exists(e.Backup()) ? TraceInTheWay(e.Backup(), "the old file", e.path, EEXIST)
+                                                   : std::move(*p));
     }
     return true;
 }
@@ -356,6 +394,7 @@ bool StagedFiles::CommitOne(Entry& e) {
         return Abort(ChangedSinceStaged(e).value_or(ProblemOf(e.path, error)));
     }
     traces::SyncFolder(e.folder);
+    record_.End();
     KeepWritten();
     Release();
     return true;
@@ -376,74 +415,37 @@ void StagedFiles::KeepWritten() {
     }
 }
 
-bool StagedFiles::WriteJournal(const Place& journal, std::span<const uint8_t> bytes) {
-    FileSystem& fs = Files();
-    // Whoever may read a file of the set may read the journal, which says
-    // whether the set stands whole, whatever the umask: it takes the read
-    // permissions of every file, and the group of the first.
-    mode_t mode = 0600;
-    for (const Entry& e : staged_) mode |= e.mode & 0044;
-    const std::optional<gid_t> group = staged_.front().group;
-    // Written whole under a temporary name and renamed: a journal that exists
-    // is complete, and locked from its first instant.
-    const auto temp = traces::WriteLocked(journal.folder, {bytes, -1, mode, group, -1, false},
-                                          journalLock_, staged_.front().path, problem_);
-    if (!temp) return false;
-    if (fs.RenameAt(temp->At(), temp->name, journal.At(), journal.name) != 0) {
-        Fail(TraceInTheWay(journal, "its record", named_, errno));
-        fs.UnlinkAt(temp->At(), temp->name);
-        CloseLock(journalLock_);
-        return false;
-    }
-    journal_ = journal;
-    return true;
-}
-
 bool StagedFiles::Commit() {
     problem_.reset();
-    // The walk to the user's state folder is the superuser's under sudo,
-    // what the save makes there his.
-    std::variant<Folder, FileProblem> state = Folder{};
-    if (staged_.size() > 1) state = traces::ReachState(true);
     const AsTheUser ids;
     if (ids.Failed() && !staged_.empty()) return Abort(NotHisToChange(staged_.front().Target(), named_, ids));
     written_.clear();
     if (staged_.empty()) return true;
     if (staged_.size() == 1) return CommitOne(staged_.front());
     FileSystem& fs = Files();
-    // Named now, so the markers can name it before it exists: a marker
-    // whose journal never came left nothing to undo.
-    id_ = traces::NewSaveId();
-    const Place journal = traces::NewName(staged_.front().folder, traces::Kind::Journal);
-    if (!PlaceMarkers(journal)) return Abort(std::nullopt);
-    // The journal names only what was checked: every file is still the one
+    // The markers are made empty first: a save killed before its record
+    // names them changed nothing, and an empty marker says so.
+    if (!PlaceMarkers()) return Abort(std::nullopt);
+    // The record names only what was checked: every file is still the one
     // staged over, and what it holds is known.
     if (!StillAsStaged()) return Abort(std::nullopt);
     std::map<std::string, Folder> folders;
     for (Entry& e : staged_) {
         folders.emplace(e.folder->path(), e.folder);
-        e.backup = traces::NewName(e.folder, traces::Kind::Backup).Path();
+        e.backup = traces::NewName(e.folder, traces::Kind::Backup).name;
     }
     // What may finish the save, should it be cut short from here on, is its
-    // record in the user's own state folder, not what stands beside the set:
-    // it holds the journal before the journal stands there.
-    const std::vector<uint8_t> bytes =
-        traces::EncodeJournal(JournalEntries(), journal.folder->path(), traces::ThisWriter(), id_);
-    record_.Begin(state, {id_, journal.folder->path(), traces::IdentityOf(journal.folder), journal.name, bytes, false});
-    if (!WriteJournal(journal, bytes)) return Abort(std::nullopt);
+    // record in the user's own state folder, whole and on the disk before
+    // the markers say anything and before any file of the set changes.
+    std::vector<std::pair<std::size_t, traces::RecordedFile>> files;
+    for (const Entry& e : staged_) files.emplace_back(e.index, e);
+    if (!record_.Replacing(files)) return Abort(ProblemOf(named_, EIO));
+    replacing_ = true;
+    if (record_.Unkept()) traces::NoteUnkeptState(*record_.Unkept());
+    if (!FillMarkers() || !KeepOldFiles()) return Abort(std::nullopt);
     const auto sync = [&] {
         for (const auto& [path, folder] : folders) traces::SyncFolder(folder);
     };
-    sync();
-
-    // Every old file gets a second name (or a copy) before any new one goes
-    // in, so each name of the set always holds a whole file.
-    for (Entry& e : staged_)
-        if (e.hadOld) {
-            if (auto p = traces::KeepOld(e.Target(), e.Backup(), e.path))
-                return Abort(traces::Exists(e.Backup()) ? TraceInTheWay(e.Backup(), "the old file", e.path, EEXIST)
-                                                        : std::move(*p));
-        }
     sync();
 
     for (Entry& e : staged_) {
@@ -461,7 +463,7 @@ bool StagedFiles::Commit() {
 
     // What cannot be removed now stays, with the record, for a later save or
     // load to remove.
-    if (traces::RollForward(JournalEntries(), *journal_, traces::ItsSave(JournalEntries()))) record_.Leave();
+    if (traces::RollForward(Recorded(), traces::ThisWriter())) record_.Leave();
     else record_.End();
     KeepWritten();
     Release();
@@ -473,9 +475,8 @@ void StagedFiles::Release() {
     for (Entry& e : staged_) CloseLock(e.tempLock);
     for (HeldMarker& m : markers_) CloseLock(m.lock);
     markers_.clear();
-    CloseLock(journalLock_);
     staged_.clear();
-    journal_.reset();
+    replacing_ = false;
     reserved_.clear();
     named_.clear();
     locks_.ReleaseAll();

@@ -10,21 +10,22 @@
 // holds the folder of each file it stages exclusively
 // (platform/save/FolderLocks.h) from its first Stage there until it ends, and
 // finishes first any save cut short that touches the file
-// (platform/save/SaveRecovery.h). Stage writes the file in full to a
-// temporary file with a short name in the folder of the file it replaces,
-// and syncs it. Commit then puts a marker beside each file
+// (platform/save/SaveRecovery.h). The save is recorded in the user's own
+// state folder (platform/save/SaveRecord.h) from its first Stage on. Stage
+// writes the file in full to a temporary file with a short name in the
+// folder of the file it replaces (which the record names as soon as it is
+// made), and syncs it. Commit then puts an empty marker beside each file
 // (platform/save/SaveMarkers.h), waiting while another save's stands there,
-// records the set in a journal beside the first file (with fingerprints of
-// each old and new file, and which file each old one is) and the save in
-// the user's own state folder (platform/save/SaveRecord.h: the journal
-// itself, under a one-time id), keeps each old file under a backup name (a
-// hard link, or a copy where the file system has none), renames each new
-// one over its old one, records the commit there, and only then deletes the
-// backups, the journal, the markers and last the record. A failure before
-// the commit puts the old files back the way a recovery would.
-// Whether every file may be replaced is known before anything is written,
-// and before the journal is written each file is checked to be the one that
-// was (no file appeared, went, changed hands or was written meanwhile).
+// makes the record whole (which file each old one is, what it held and what
+// each new one holds, which file each marker is) and syncs it, writes the
+// markers, keeps each old file under a backup name (a hard link, or a copy
+// where the file system has none), renames each new one over its old one,
+// records the commit, and only then deletes the backups, the markers and
+// last the record. A failure before the commit puts the old files back the
+// way a recovery would. Whether every file may be replaced is known before
+// anything is written, and before the record is made whole each file is
+// checked to be the one that was (no file appeared, went, changed hands or
+// was written meanwhile).
 //
 // A save writes over, replaces or removes only the files of the user the
 // program acts for (platform/ActingUser.h: under sudo the user who ran it,
@@ -42,8 +43,8 @@
 // folders reached is taken with his ids and groups (platform/ActingUser.h,
 // AsTheUser), so the system judges it and makes what it makes his, as his
 // own run would. The traces of
-// a save are his too. The saving process also holds a lock on its journal, markers
-// and temporary files for as long as the save runs. A folder that cannot be
+// a save are his too. The saving process also holds a lock on its record,
+// markers and temporary files for as long as the save runs. A folder that cannot be
 // held (one the user may write but not list) is still saved into: its
 // markers keep the save apart from others and tell it of a save of its
 // files cut short. The program's own settings files beside it are no
@@ -61,7 +62,6 @@
 #include "platform/save/OpenedFiles.h"
 #include "platform/save/Ownership.h"
 #include "platform/SafeFile.h"
-#include "platform/save/SaveJournal.h"
 #include "platform/save/SaveRecord.h"
 #include "platform/save/SaveRecovery.h"
 #include "platform/save/SaveTraces.h"
@@ -116,10 +116,11 @@ public:
     const std::optional<FileProblem>& Problem() const { return problem_; }
 
 private:
-    // What the journal says of a file (its target: absolute, links
-    // followed), and what only the saving process knows.
-    struct Entry : traces::JournalEntry {
+    // What the record says of a file, and what only the saving process
+    // knows.
+    struct Entry : traces::RecordedFile {
         std::string path;   // as the caller named it, for messages
+        std::size_t index = 0;  // how the record names it
         int tempLock = -1;  // the temporary file, open and locked
         mode_t mode = 0;    // the new file's permissions
         std::optional<gid_t> group;  // the old file's, which the new one keeps; nothing: as the folder gives
@@ -150,17 +151,17 @@ private:
     bool CommitOne(Entry& e);
     // Whether every file still is the one staged over, and what it holds.
     bool StillAsStaged();
-    bool PlaceMarkers(const Place& journal);
-    bool WriteJournal(const Place& journal, std::span<const uint8_t> bytes);
-    void RemoveMarkersHeld();
+    bool PlaceMarkers();
+    bool FillMarkers();
+    bool KeepOldFiles();
     // What stands at each reserved name once the set is committed.
     void KeepWritten();
-    std::vector<traces::JournalEntry> JournalEntries() const;
+    std::vector<traces::RecordedFile> Recorded() const;
     void Release();
     bool Fail(const std::string& path, int error);
     bool Fail(FileProblem problem);
     // Puts the old files back after a failure (the problem, when given, is
-    // the reason); what cannot be undone now stays in the journal.
+    // the reason); what cannot be undone now stays in the record.
     bool Abort(std::optional<FileProblem> problem);
 
     struct HeldMarker {
@@ -170,9 +171,7 @@ private:
 
     std::vector<Entry> staged_;
     std::vector<HeldMarker> markers_;
-    std::optional<Place> journal_;
-    int journalLock_ = -1;
-    std::string id_;                 // the save's, once it commits a set
+    bool replacing_ = false;  // the record is whole: the set may have changed
     traces::RecordedSave record_;
     std::string named_;  // the first file named, for messages about the whole set
     Folders folders_;
