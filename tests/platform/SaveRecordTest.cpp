@@ -332,6 +332,21 @@ TEST(SaveRecord, ASaveNamesEveryFileItMakesByNameAndIdentityBeforeItReliesOnIt) 
     EXPECT_FALSE(platform::traces::TakeUnkeptStateNotice());
 }
 
+// That a load read the set whole, as that save found it or as it left it.
+void ExpectReadWhole(const std::variant<std::string, FileProblem>& loaded, const SetOfFiles& set) {
+    ASSERT_EQ(loaded.index(), 0u) << std::get<1>(loaded).Text();
+    const std::string& got = std::get<std::string>(loaded);
+    EXPECT_TRUE(got == set.Loaded('o') || got == set.Loaded('n')) << got;
+}
+
+// That his next save of the set goes through, replacing whatever markers
+// of his stood, and the load after it reads what it saved.
+void ExpectSavedAgain(const SetOfFiles& set) {
+    EXPECT_EQ(set.Save('b'), "");
+    EXPECT_EQ(LoadSaying(set), set.Loaded('b'));
+    EXPECT_FALSE(MarkerWritten(Contents(set.folder)));
+}
+
 // The text a load refused with where his markers stand and no record of
 // his names them: what was cut short, when and by which program, that his
 // record is not in his state folder (`state`), and what this program cannot
@@ -417,13 +432,9 @@ TEST(SaveRecord, ASaveCutShortWhoseRecordIsLostIsToldAndOpensAsItStandsUnchanged
                 EXPECT_EQ(Look(set.folder), before);
             } else {
                 ++read;
-                ASSERT_EQ(loaded.index(), 0u) << std::get<1>(loaded).Text();
-                const std::string& got = std::get<std::string>(loaded);
-                EXPECT_TRUE(got == set.Loaded('o') || got == set.Loaded('n')) << got;
+                ExpectReadWhole(loaded, set);
             }
-            EXPECT_EQ(set.Save('b'), "");
-            EXPECT_EQ(LoadSaying(set), set.Loaded('b'));
-            EXPECT_FALSE(MarkerWritten(Contents(set.folder)));
+            ExpectSavedAgain(set);
             EXPECT_EQ(CopiesGone(left, Look(set.folder)), "");
             if (!cutShort) break;
         }
@@ -920,13 +931,9 @@ TEST(SaveRecord, AnEarlierVersionsSaveCutShortIsToldAndNeverKeepsTheSetFromHim) 
             EXPECT_EQ(Look(set.folder), before);
         } else {
             ++read[save.hardLinks];
-            ASSERT_EQ(loaded.index(), 0u) << std::get<1>(loaded).Text();
-            const std::string& got = std::get<std::string>(loaded);
-            EXPECT_TRUE(got == set.Loaded('o') || got == set.Loaded('n')) << got;
+            ExpectReadWhole(loaded, set);
         }
-        EXPECT_EQ(set.Save('b'), "");
-        EXPECT_EQ(LoadSaying(set), set.Loaded('b'));
-        EXPECT_FALSE(MarkerWritten(Contents(set.folder)));
+        ExpectSavedAgain(set);
     }
     for (const bool links : {true, false}) {
         EXPECT_GT(asked[links], 10) << links;

@@ -45,7 +45,9 @@ struct RecordedFile {
     bool hadOld = false;
     std::string backup;   // its name beside the file
     Identity oldFile, backupFile, markerFile;
-    std::optional<Fingerprint> old, fresh;  // what the old file held, what the new one holds
+    // What the old file held, and what the new one holds (known once the
+    // temporary file is written).
+    std::optional<Fingerprint> old, fresh;
     std::string copy;     // where no second name could be made: the copy's name before it was the backup's
     // The folder of them all, held open; nothing where it was not reached
     // (a file outside the record's own folder that no set being saved or

@@ -295,11 +295,6 @@ bool UsersOwn(const struct stat& st, const Folder& folder) {
     return st.st_uid == ActingFor().user || !KeepsOwners(folder);
 }
 
-std::string WhoseFile(const struct stat& st, const Folder& folder) {
-    // A stick shows every file as its mounting user's, this user's too.
-    return KeepsOwners(folder) ? UserName(st.st_uid) + "'s file" : "a file";
-}
-
 void TraceFile::Close() { CloseLock(fd); }
 
 namespace {

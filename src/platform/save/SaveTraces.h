@@ -142,9 +142,6 @@ bool KnownByName(const Folder& folder);
 // (every file of a stick counts as his). The folder is asked only for a
 // file that shows another owner.
 bool UsersOwn(const struct stat& st, const Folder& folder);
-// "bob's file" for the file whose status is `st`, in `folder`; "a file"
-// where the folder keeps no owners, so that nothing tells whose it is.
-std::string WhoseFile(const struct stat& st, const Folder& folder);
 
 // What tells one version of a file from another: its length and a hash of
 // its bytes.
