@@ -565,6 +565,21 @@ protected:
         ForgetOpenSet();
         return step;
     }
+    // An edit that changes both files of the set (its record and its first
+    // channel), and the step at which a save of it renames the new channel
+    // file into place; Redo puts the edit back where a save cut short and a
+    // load undid it.
+    struct EditOfBoth {
+        RadioData data;
+        std::array<UFreData, kMaxChannels> list;
+        int freIn;
+    };
+    EditOfBoth EditBothFiles() {
+        CurData.FunSet.DTMF.DTMFSelfID = "999";
+        UFreList[0].CHName = "NEWNAME";
+        return {CurData, UFreList, RenameStepOf("set.fre")};
+    }
+    static void Redo(const EditOfBoth& edit) { CurData = edit.data, UFreList = edit.list; }
     // The names of the folder whose files are not as in `before`: added,
     // changed or gone.
     std::vector<std::string> ChangedSince(const std::map<std::string, std::string>& before) const {
@@ -851,20 +866,15 @@ TEST_F(DataFileSets, ARecordOfHisThatCannotFinishItsSaveIsToldAndKeepsNoSaveFrom
     BuildConfiguration();
     const std::string path = Save("set.dat");
     const auto oldFiles = Folder();
-    CurData.FunSet.DTMF.DTMFSelfID = "999";
-    UFreList[0].CHName = "NEWNAME";
-    const RadioData newData = CurData;
-    const auto newList = UFreList;
-    const int freIn = RenameStepOf("set.fre");
-    ASSERT_GT(freIn, 0);
+    const EditOfBoth edit = EditBothFiles();
+    ASSERT_GT(edit.freIn, 0);
     const std::string me = platform::traces::UserName(::geteuid());
     for (const bool copied : {true, false}) {
         SCOPED_TRACE(copied ? "its backups replaced by copies" : "its backups removed");
         RestoreFolder(oldFiles);
-        CurData = newData;
-        UFreList = newList;
+        Redo(edit);
         DataFileName = path;
-        SaveDyingAfter(freIn);
+        SaveDyingAfter(edit.freIn);
         const auto backups = Traces(platform::traces::Kind::Backup);
         ASSERT_EQ(backups.size(), 2u);
         // A copy is made while the file it copies still stands, as anyone's
@@ -1322,18 +1332,14 @@ TEST_F(DataFileSets, WhereNoStateCanBeKeptSavesGoOnAndOneCutShortOpensAsItStands
     EXPECT_TRUE(WriteDatFile()) << "said once a run";
     const auto oldSet = Folder();
     const RadioData oldData = CurData;
-    CurData.FunSet.DTMF.DTMFSelfID = "999";
-    UFreList[0].CHName = "NEWNAME";
-    const RadioData newData = CurData;
-    const auto newList = UFreList;
-    const int freIn = RenameStepOf("set.fre");
-    ASSERT_GT(freIn, 0);
+    const EditOfBoth edit = EditBothFiles();
+    ASSERT_GT(edit.freIn, 0);
 
     // In the next run, a save that fails says it too, before why it failed.
     platform::traces::ForgetSaveState();
     {
         FaultyFileSystem faults;
-        faults.FailStep(freIn);
+        faults.FailStep(edit.freIn);
         prompts.expect(notice, Buttons::Ok, Answer::Ok);
         prompts.expect("file error.\n" + dir.file("set.fre") + ": Input/output error", Buttons::Ok, Answer::Ok);
         EXPECT_FALSE(WriteDatFile());
@@ -1360,9 +1366,8 @@ TEST_F(DataFileSets, WhereNoStateCanBeKeptSavesGoOnAndOneCutShortOpensAsItStands
     EXPECT_TRUE(Traces(platform::traces::Kind::Marker).empty());
 
     // Killed with its new channel file in.
-    CurData = newData;
-    UFreList = newList;
-    SaveDyingAfter(freIn);
+    Redo(edit);
+    SaveDyingAfter(edit.freIn);
     const auto cut = Folder();
     ASSERT_TRUE(OpenAnswering(NoRecordOfTheSave("/dev/null/state/kq314"), Answer::Yes));
     EXPECT_EQ(CurData.FunSet.DTMF.DTMFSelfID.raw(), "123");

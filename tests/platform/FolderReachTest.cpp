@@ -660,27 +660,6 @@ TEST(FolderReach, AFileTheRecoveryCannotOpenKeepsItFromLeavingTheSetHalfSaved) {
     EXPECT_TRUE(NoTemporaryFiles(dir));
 }
 
-// A state folder that no longer lets the user's record go (its disk
-// remounted read-only) keeps no load from a set its save left whole, once
-// the save's files beside the set are gone: the load reads the set, without
-// waiting for a save that does not run, and a later load that may remove
-// the record removes it.
-TEST(FolderReach, ARecordThatCannotBeRemovedKeepsNoLoadFromTheSetItsSaveLeftWhole) {
-    TempDir dir;
-    const SetOfFiles set{dir.path()};
-    set.Reset('o');
-    ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
-    {
-        platform::ScopedLockPatience impatient{0ms};
-        FaultyFileSystem faults;
-        faults.ReadOnlyFolder(StateFolder());
-        EXPECT_EQ(set.Load(), set.Loaded('o'));
-    }
-    EXPECT_TRUE(NoTemporaryFiles(dir));
-    EXPECT_EQ(set.Load(), set.Loaded('o'));
-    EXPECT_EQ(Records(), std::vector<std::string>{});
-}
-
 // The program a save records (in its markers and record), installed for the
 // life of the object; nothing: this process.
 struct RecordedWriter {

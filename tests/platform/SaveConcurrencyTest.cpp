@@ -404,24 +404,30 @@ TEST(SaveRecovery, ARecordThatCannotBeReadNowIsKeptUntilItCanBe) {
 
 // A record whose save is over (rolled back or finished, nothing of it left
 // beside the set) but that cannot be removed now (a state folder that
-// refuses it) keeps no load from the set: the set is whole, and nothing
-// else saves it. The record goes once it can.
+// refuses it, or one whose disk was remounted read-only) keeps no load from
+// the set: the set is whole, nothing else saves it, and the load does not
+// wait for a save that does not run. The record goes once it can.
 TEST(SaveRecovery, ARecordThatIsOverButCannotBeRemovedKeepsNoLoadFromTheSet) {
-    ScopedStateHome state;
-    TempDir dir;
-    const SetOfFiles set{dir.path()};
-    set.Reset('o');
-    ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
-    {
-        // No wait is called for: nothing else saves or loads the set.
-        platform::ScopedLockPatience impatient{0ms};
-        FaultyFileSystem seam;
-        seam.Undeletable(".save");
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "a read-only state folder" : "a record the state folder keeps");
+        ScopedStateHome state;
+        TempDir dir;
+        const SetOfFiles set{dir.path()};
+        set.Reset('o');
+        ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+        {
+            platform::ScopedLockPatience impatient{0ms};
+            FaultyFileSystem seam;
+            if (readOnly)
+                seam.ReadOnlyFolder(StateFolder());
+            else
+                seam.Undeletable(".save");
+            EXPECT_EQ(set.Load(), set.Loaded('o'));
+        }
+        EXPECT_EQ(Contents(dir), set.Version('o'));
         EXPECT_EQ(set.Load(), set.Loaded('o'));
+        EXPECT_TRUE(Contents(StateFolder()).empty());
     }
-    EXPECT_EQ(Contents(dir), set.Version('o'));
-    EXPECT_EQ(set.Load(), set.Loaded('o'));
-    EXPECT_TRUE(Contents(StateFolder()).empty());
 }
 
 // A trace file another process holds: open and locked while it lives.
