@@ -18,6 +18,7 @@
 
 #include "CaseIgnoringFolder.h"
 #include "CoreDataFixture.h"
+#include "EarlierJournals.h"
 #include "FaultyFileSystem.h"
 #include "FifoWatchdog.h"
 #include "FolderContents.h"
@@ -518,6 +519,16 @@ protected:
             return !bytes || bytes->size() == 48;
         };
     }
+    // What `step` returns, every question it asks (two at most) answered
+    // `answer`, whatever it says.
+    template <class Step>
+    auto Answering(Answer answer, Step step) {
+        prompts.expectAny(answer);
+        prompts.expectAny(answer);
+        const auto result = step();
+        while (!prompts.allAnswered()) platform::MsgBox("", platform::Buttons::Ok);  // use the answers up
+        return result;
+    }
     // Saves to DataFileName as Save As does (the folder is put back between
     // two tries), dying after step `n` whatever it says; the steps it tried.
     // A killed process says nothing; here the save may say that it failed,
@@ -525,11 +536,14 @@ protected:
     int SaveDyingAfter(int n) {
         FaultyFileSystem faults;
         faults.DieAfter(n);
-        prompts.expectAny(Answer::Ok);
-        prompts.expectAny(Answer::Ok);
-        WriteDatFile(SaveTarget::ChosenName);
-        while (!prompts.allAnswered()) platform::MsgBox("", platform::Buttons::Ok);  // use the answers up
+        Answering(Answer::Ok, [] { return WriteDatFile(SaveTarget::ChosenName); });
         return faults.steps;
+    }
+    // The inode of the file at the name `name` of the folder, and how many
+    // names it has: whether it is still the file that stood there.
+    std::pair<ino_t, nlink_t> FileAt(const std::string& name) const {
+        struct stat st {};
+        return ::lstat(dir.file(name).c_str(), &st) == 0 ? std::pair{st.st_ino, st.st_nlink} : std::pair{ino_t{}, nlink_t{}};
     }
     // " on 2026-12-13 at 09:41, by process 1234 on this machine": when the
     // file at `path` (a marker beside the set, or the user's record of the
@@ -679,11 +693,8 @@ TEST_F(DataFileSets, AFailedOrKilledSaveLeavesTheOldSetOrTheNewOneWhole) {
                         if (!prompts.asked()[i].text.empty()) texts.push_back(prompts.asked()[i].text);
                     return texts;
                 };
-                prompts.expectAny(Answer::Ok);
-                prompts.expectAny(Answer::Ok);
-                saved = WriteDatFile(SaveTarget::ChosenName);
+                saved = Answering(Answer::Ok, [] { return WriteDatFile(SaveTarget::ChosenName); });
                 steps = faults.steps;
-                while (!prompts.allAnswered()) platform::MsgBox("", platform::Buttons::Ok);  // use the answers up
                 if (saved) {
                     for (const std::string& text : asked())
                         EXPECT_TRUE(text.starts_with("The set was saved.")) << text;
@@ -1304,6 +1315,104 @@ TEST_F(DataFileSets, ALoadReadsEachFileOnceAndASaveChecksEachOnce) {
         EXPECT_EQ(counting.ReadsOf(".bak"), 0);
         AddChannel(31, "146.5000");
     }
+}
+
+// A first save of a new set is killed once both its files went in, before
+// it ended; the user's record of it stays in the state folder that run used.
+// Runs with another state folder open the set and save it again, which
+// clears what that save left beside it. Copies of everything that save left
+// beside the set, taken while it stood, are put back. A run with the first
+// state folder meets the old record: it removes and replaces no file of the
+// set, whatever the copies hold, leaves the copies (no save of his made
+// them), and the record goes.
+TEST_F(DataFileSets, AStaleRecordRemovesNoFileOfTheSetWhateverCopiesArePutBackBesideIt) {
+    const ScopedStateHome first;
+    BuildConfiguration();
+    DataFileName = dir.file("set.dat");
+    const int bothIn = std::max(RenameStepOf("set.dat"), RenameStepOf("set.fre"));
+    ASSERT_GT(bothIn, 0);
+    SaveDyingAfter(bothIn);
+    const auto cut = Folder();
+    ASSERT_TRUE(cut.contains("set.dat") && cut.contains("set.fre"));
+    RadioData saved;
+    {
+        const ScopedStateHome second;
+        NewRadioData();
+        ASSERT_TRUE(Answering(Answer::Yes, [&] { return ReadDatFile(dir.file("set.dat")); }));
+        saved = CurData;
+        ASSERT_TRUE(Answering(Answer::Ok, [] { return WriteDatFile(); }));
+    }
+    for (const auto& [name, bytes] : cut)
+        if (name.starts_with(".kq-")) {
+            std::filesystem::remove(dir.file(name));
+            dir.write(name, bytes);
+        }
+    const auto before = Folder();
+    const auto dat = FileAt("set.dat"), fre = FileAt("set.fre");
+
+    NewRadioData();
+    const std::size_t asked = prompts.asked().size();
+    EXPECT_TRUE(Answering(Answer::Yes, [&] { return ReadDatFile(dir.file("set.dat")); }));
+    EXPECT_EQ(ChangedSince(before), std::vector<std::string>{});
+    EXPECT_EQ(FileAt("set.dat"), dat);
+    EXPECT_EQ(FileAt("set.fre"), fre);
+    EXPECT_TRUE(CurData == saved);
+    EXPECT_TRUE(std::filesystem::is_empty(first.path() + "/kq314"));
+    // His copies of its markers tell of a save that no record of his finishes.
+    ASSERT_GT(prompts.asked().size(), asked);
+    EXPECT_EQ(prompts.asked()[asked].title, "Open the set as it stands?");
+}
+
+// Beside his set stand a journal of an earlier version and its markers,
+// saying a save of the set was cut short with its new channel file in and
+// the old one kept at a backup's name. The journal and the backup are second
+// names of files of his that another user may write (shr.dat, shr.fre), the
+// backup holding what that user chose. File > Open asks; at No and at Yes
+// alike no file of the set changes or gains a name. File > Save then writes
+// the set anew, no name of a shared file, and leaves the shared files as
+// they were.
+TEST_F(DataFileSets, FilesOfHisLinkedAtTraceNamesBesideTheSetNeverGoIntoIt) {
+    using namespace earlier_journals;
+    BuildConfiguration();
+    const std::string path = Save("set.dat");
+    const RadioData saved = CurData;
+    const std::string dat = dir.read("set.dat"), fre = dir.read("set.fre");
+    const std::string journal = ".kq-1-3.jnl", backup = ".kq-1-2.bak";
+    // The journal names the shared file as the channel file the save kept.
+    struct stat shr {};
+    ASSERT_EQ(::stat(dir.write("shr.fre", "his channels").c_str(), &shr), 0);
+    const std::string kept = std::to_string(shr.st_dev) + ":" + std::to_string(shr.st_ino);
+    dir.write("shr.dat", JournalText({{"set.dat", ".kq-1-1.tmp", ".kq-1-4.bak", Print(dat), Print("new data")},
+                                      {"set.fre", ".kq-1-5.tmp", backup, Print("his channels"), Print(fre), kept}},
+                                     7, GoneWriter()));
+    ASSERT_EQ(::link(dir.file("shr.dat").c_str(), dir.file(journal).c_str()), 0);
+    ASSERT_EQ(::link(dir.file("shr.fre").c_str(), dir.file(backup).c_str()), 0);
+    for (const char* name : {"set.dat", "set.fre"}) {
+        const std::string marker = platform::traces::MarkerOf(dir.file(name));
+        dir.write(platform::traces::NameOf(marker), EarlierMarker(journal, name));
+    }
+    const auto before = Folder();
+    const auto datAt = FileAt("set.dat"), freAt = FileAt("set.fre"), shared = FileAt("shr.fre");
+
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+        NewRadioData();
+        const std::size_t asked = prompts.asked().size();
+        EXPECT_EQ(Answering(answer, [&] { return ReadDatFile(path); }), answer == Answer::Yes);
+        EXPECT_EQ(ChangedSince(before), std::vector<std::string>{});
+        EXPECT_EQ(FileAt("set.dat"), datAt);
+        EXPECT_EQ(FileAt("set.fre"), freAt);
+        EXPECT_EQ(FileAt("shr.fre"), shared);
+        ASSERT_GT(prompts.asked().size(), asked);
+        EXPECT_EQ(prompts.asked()[asked].title, "Open the set as it stands?");
+    }
+    EXPECT_TRUE(CurData == saved);
+    EXPECT_TRUE(WriteDatFile());
+    EXPECT_EQ(FileAt("set.fre").second, 1u);
+    EXPECT_EQ(FileAt("set.dat").second, 1u);
+    EXPECT_EQ(dir.read("shr.fre"), "his channels");
+    EXPECT_EQ(FileAt("shr.fre"), shared);
+    EXPECT_EQ(dir.read(journal), before.at("shr.dat"));
 }
 
 // Where the user's state folder cannot hold the records of his saves (none

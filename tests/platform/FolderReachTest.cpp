@@ -868,7 +868,7 @@ TEST(FolderReach, WhereTheFileSystemKeepsNoLocksASaveKilledAtAnyStepLocksNothing
 // A load there that comes by while a save of this very program runs leaves
 // the save alone, which then goes through: from the save's first temporary
 // file on it is refused, naming the process whose save is under way, or,
-// while the save's markers stand, as a save under way; it changes nothing.
+// once the save's markers say so, as a save under way; it changes nothing.
 TEST(FolderReach, WhereTheFileSystemKeepsNoLocksALoadLeavesASaveUnderWayAlone) {
     TempDir dir;
     const SetOfFiles set{dir.path()};
@@ -880,17 +880,20 @@ TEST(FolderReach, WhereTheFileSystemKeepsNoLocksALoadLeavesASaveUnderWayAlone) {
     };
     const int markers = FirstStep(set, ".mrk", noLocks);
     const int backups = FirstStep(set, ": link ", noLocks);
+    const int first = RenameStep(set, "-> " + dir.file("a.fre"), noLocks);
     const int second = RenameStep(set, "-> " + dir.file("a.ted"), noLocks);
     ASSERT_GT(markers, 0);
     ASSERT_GT(backups, markers);
-    ASSERT_GT(second, backups);
+    ASSERT_GT(first, backups);
+    ASSERT_GT(second, first);
     const std::string underWay = dir.file("a.fre") + ": A save of a.fre, a.ted and a.dat by process " +
                                  std::to_string(::getpid()) +
                                  " on this machine is under way; try again when it is done";
     const std::string busy = dir.file("a.fre") + ": " + kBusy;
     const Case cases[] = {
         {"once its record names every file, before its markers stand", markers, underWay},
-        {"once its markers are written, before it changed a file", backups, busy},
+        {"while it keeps the old files, its markers still empty", backups, underWay},
+        {"once its markers are written, before it changed a file", first, busy},
         {"between its renames", second, busy},
     };
     for (const Case& c : cases) {

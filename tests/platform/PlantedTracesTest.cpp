@@ -39,6 +39,7 @@
 #include <unistd.h>
 
 #include "ChildProcess.h"
+#include "EarlierJournals.h"
 #include "EarlierVersionSaves.h"
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
@@ -58,6 +59,7 @@ namespace fs = std::filesystem;
 namespace traces = platform::traces;
 using platform::FileProblem;
 using traces::Kind;
+using namespace earlier_journals;
 
 // Two users of one machine, where the tests run as the superuser, and a
 // group of theirs that no account needs to have.
@@ -73,16 +75,8 @@ std::string Bob() { return traces::UserName(::geteuid() + 1); }
 // The name of the marker beside a file named `name`.
 std::string MarkerName(const std::string& name) { return traces::NameOf(traces::MarkerOf("/" + name)); }
 
-// A program of this machine that made a save and has ended, as a save cut
-// short names it; and how a message names it.
-traces::Writer GoneWriter() {
-    traces::Writer gone = traces::ThisProcess();
-    ++gone.started;
-    return gone;
-}
+// How a message names a program of this machine.
 std::string OnThisMachine(long pid = ::getpid()) { return "process " + std::to_string(pid) + " on this machine"; }
-// A program of another machine, which nothing here can tell has ended.
-traces::Writer OnVm2() { return {"vm2", "", "", "", 4242, 0}; }
 
 // What a marker of this version beside `target` holds: it names the file
 // by its name alone.
@@ -304,39 +298,8 @@ struct PlantedFolder {
     }
 };
 
-// An earlier version's journal: a save of the files each entry names, with
-// their temporary files and backups, as the version `version` wrote it
-// (the 3rd named no program, the 7th began with the save it belonged to),
-// and its marker of a file (the 3rd version of markers, and the 1st, named
-// the journal and the file).
-std::string Field(const std::string& text) { return " " + std::to_string(text.size()) + ":" + text; }
-std::string Print(const std::string& bytes) { return traces::FingerprintOfBytes(Bytes(bytes)).Text(); }
-struct Entry {
-    std::string target, temp, backup, old, fresh;
-};
-std::string JournalText(const std::vector<Entry>& entries, int version, const traces::Writer& writer = OnVm2()) {
-    std::string text = "KQSAVE " + std::to_string(version) + "\n";
-    if (version >= 7) text += "S" + Field("0123456789abcdef0123456789abcdef") + "\n";
-    if (version >= 4) {
-        text += "W";
-        traces::AppendWriter(text, writer);
-        text += "\n";
-    }
-    for (const Entry& e : entries) {
-        text += "E1";
-        for (const std::string* field : {&e.target, &e.temp, &e.backup, &e.old, &e.fresh}) text += Field(*field);
-        if (version == 4 || version == 5) text += Field("-");
-        if (version >= 5) text += Field("-");
-        if (version == 5) text += Field("R");
-        text += "\n";
-    }
-    return text + "END\n";
-}
 // Another user's journal of an earlier version.
 const std::string kTheirJournal = ".kq-1-3.jnl";
-std::string EarlierMarker(const std::string& journal, const std::string& name, int version = 3) {
-    return "KQMARK " + std::to_string(version) + "\n" + Field(journal) + Field(name) + "\n";
-}
 
 // Makes this process (a ChildProcess's) the user `user`, also of the group
 // kTeam, his program keeping the records of his saves in `state`; whether

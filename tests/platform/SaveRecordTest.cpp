@@ -372,7 +372,9 @@ std::regex NoRecordText(const std::string& state) {
 // and nothing changes. A file no record names that may hold a file's only
 // copy stays. His next save replaces his own stale markers, and the set
 // loads again without a question. A save killed before its markers said
-// anything brings no question.
+// anything brings no question, and they say something only once it kept
+// every old file, just before its first rename: a kill while it keeps them
+// (a copy on a stick takes its time) brings none.
 TEST(SaveRecord, ASaveCutShortWhoseRecordIsLostIsToldAndOpensAsItStandsUnchanged) {
     TempDir dir;
     const SetOfFiles set = SetIn(dir);
@@ -396,6 +398,17 @@ TEST(SaveRecord, ASaveCutShortWhoseRecordIsLostIsToldAndOpensAsItStandsUnchanged
     };
     for (const Case& c : cases) {
         int asked = 0, read = 0;
+        // The step after which the save has kept every old file.
+        int kept = 0;
+        {
+            const ScopedStateHome home(std::optional<std::string>{state});
+            for (const std::string& line : SaveLog(set, c.as))
+                if (const auto to = line.rfind(" -> "); to != std::string::npos &&
+                    platform::traces::KindOf(fs::path(line.substr(to + 4)).filename().string()) ==
+                        platform::traces::Kind::Backup)
+                    kept = std::stoi(line);
+        }
+        ASSERT_GT(kept, 0);
         for (int n = 1;; ++n) {
             SCOPED_TRACE(std::string(c.what) + ", the save killed after step " + std::to_string(n));
             const ScopedStateHome home(std::optional<std::string>{state});
@@ -404,6 +417,7 @@ TEST(SaveRecord, ASaveCutShortWhoseRecordIsLostIsToldAndOpensAsItStandsUnchanged
             c.lose();
             const FolderLook left = Look(set.folder);
             const bool told = MarkerWritten(Contents(set.folder));
+            EXPECT_TRUE(!told || n > kept) << "told while it kept the old files";
             std::vector<std::string> changes;
             std::variant<std::string, FileProblem> loaded;
             {

@@ -14,8 +14,9 @@
 // use.
 //
 // A marker is made empty and held, then written once the user's record of
-// the save names it (platform/save/SaveRecord.h): an empty one is a save's
-// that died before it changed any file, and says nothing. Nothing in a
+// the save names it (platform/save/SaveRecord.h) and the old files are
+// kept, just before the first file of the set changes: an empty one is a
+// save's that died before it changed any file, and says nothing. Nothing in a
 // marker instructs: it moves no file, and a marker found on disk is
 // untrusted input, read only for what it tells.
 //

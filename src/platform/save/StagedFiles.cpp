@@ -442,7 +442,11 @@ bool StagedFiles::Commit() {
     if (!record_.Replacing(files)) return Abort(ProblemOf(named_, EIO));
     replacing_ = true;
     if (record_.Unkept()) traces::NoteUnkeptState(*record_.Unkept());
-    if (!FillMarkers() || !KeepOldFiles()) return Abort(std::nullopt);
+    // The markers say something only once the old files are kept, just
+    // before the first file of the set changes: where the record is lost, a
+    // save killed before that is told by its empty markers to have changed
+    // nothing, however long keeping a copy took.
+    if (!KeepOldFiles() || !FillMarkers()) return Abort(std::nullopt);
     const auto sync = [&] {
         for (const auto& [path, folder] : folders) traces::SyncFolder(folder);
     };

@@ -17,9 +17,9 @@
 // made), and syncs it. Commit then puts an empty marker beside each file
 // (platform/save/SaveMarkers.h), waiting while another save's stands there,
 // makes the record whole (which file each old one is, what it held and what
-// each new one holds, which file each marker is) and syncs it, writes the
-// markers, keeps each old file under a backup name (a hard link, or a copy
-// where the file system has none), renames each new one over its old one,
+// each new one holds, which file each marker is) and syncs it, keeps each
+// old file under a backup name (a hard link, or a copy where the file system
+// has none), writes the markers, renames each new one over its old one,
 // records the commit, and only then deletes the backups, the markers and
 // last the record. A failure before the commit puts the old files back the
 // way a recovery would. Whether every file may be replaced is known before
