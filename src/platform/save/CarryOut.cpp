@@ -322,8 +322,7 @@ std::optional<FileProblem> RollForward(std::span<const RecordedFile> files, cons
     return RemoveItsFiles(files, writer, recognition);
 }
 
-std::string WhatStands(std::span<const RecordedFile> files, const Writer& writer) {
-    (void)writer;
+std::string WhatStands(std::span<const RecordedFile> files) {
     Recognition recognition;
     // "a.fre holds that save's new contents; a.ted and a.dat hold their old contents".
     enum Told { New, Old, Same, Lost, None, Neither, Unread, Missing, Kinds };

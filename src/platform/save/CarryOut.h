@@ -47,6 +47,6 @@ bool NothingToPutBack(std::span<const RecordedFile> files);
 // "a.fre holds that save's new contents, and its old contents are missing;
 // a.dat holds its old contents": what stands at each name of the set, as
 // the record tells it.
-std::string WhatStands(std::span<const RecordedFile> files, const Writer& writer);
+std::string WhatStands(std::span<const RecordedFile> files);
 
 }  // namespace platform::traces

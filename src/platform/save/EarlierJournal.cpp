@@ -17,12 +17,6 @@ namespace {
 constexpr std::string_view kHeads[] = {"KQSAVE 7\n", "KQSAVE 6\n", "KQSAVE 5\n", "KQSAVE 4\n",
                                        "KQSAVE 3\n", "KQSAVE 2\n", "KQSAVE 1\n"};
 
-bool TakeLineEnd(std::string_view& t) {
-    if (!t.starts_with('\n')) return false;
-    t.remove_prefix(1);
-    return true;
-}
-
 }  // namespace
 
 std::optional<EarlierJournalText> ReadEarlierJournal(std::span<const uint8_t> bytes, const std::string& folder) {
@@ -32,26 +26,21 @@ std::optional<EarlierJournalText> ReadEarlierJournal(std::span<const uint8_t> by
     const auto version = std::end(kHeads) - head;
     t.remove_prefix(head->size());
     EarlierJournalText journal;
-    if (version == 7) {
-        if (!t.starts_with('S')) return std::nullopt;
-        t.remove_prefix(1);
-        if (!TakeField(t) || !TakeLineEnd(t)) return std::nullopt;
-    }
+    if (version == 7 && !(TakeTag(t, "S") && TakeField(t) && TakeTag(t, "\n"))) return std::nullopt;
     if (version >= 4) {
-        if (!t.starts_with('W')) return std::nullopt;
-        t.remove_prefix(1);
+        if (!TakeTag(t, "W")) return std::nullopt;
         journal.writer = TakeWriter(t);
-        if (!journal.writer || !TakeLineEnd(t)) return std::nullopt;
+        if (!journal.writer || !TakeTag(t, "\n")) return std::nullopt;
     }
-    while (t.starts_with("E0") || t.starts_with("E1")) {
-        t.remove_prefix(2);
+    while (TakeTag(t, "E0") || TakeTag(t, "E1")) {
         const auto file = TakeField(t);
         if (!file) return std::nullopt;
         journal.files.push_back(version == 1 ? std::string(*file)
                                              : (std::filesystem::path(folder) / std::string(*file)).lexically_normal().string());
-        while (!t.starts_with('\n'))
+        // The rest of the line said what to do with the file, which no
+        // version since reads.
+        while (!TakeTag(t, "\n"))
             if (!TakeField(t)) return std::nullopt;
-        t.remove_prefix(1);
     }
     if (!t.starts_with("END\n")) return std::nullopt;
     return journal;

@@ -134,11 +134,9 @@ std::vector<uint8_t> EncodeMarker(const std::string& target, const Writer& write
 
 std::optional<Writer> DecodeMarker(std::span<const uint8_t> bytes, const std::string& target) {
     std::string_view t = AsText(bytes);
-    if (!t.starts_with(kHead)) return std::nullopt;
-    t.remove_prefix(kHead.size());
+    if (!TakeTag(t, kHead)) return std::nullopt;
     const auto name = TakeField(t);
-    if (!name || *name != NameOf(target) || !t.starts_with("\nW")) return std::nullopt;
-    t.remove_prefix(2);
+    if (!name || *name != NameOf(target) || !TakeTag(t, "\nW")) return std::nullopt;
     auto writer = TakeWriter(t);
     if (!writer || t != "\n") return std::nullopt;
     return writer;

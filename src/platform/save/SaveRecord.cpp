@@ -120,12 +120,6 @@ std::string_view AsText(std::span<const uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// Takes `tag` off the front of `t`, where it stands there.
-bool TakeTag(std::string_view& t, std::string_view tag) {
-    if (!t.starts_with(tag)) return false;
-    t.remove_prefix(tag.size());
-    return true;
-}
 bool TakeLineEnd(std::string_view& t) { return TakeTag(t, "\n"); }
 
 std::optional<std::string_view> TakeName(std::string_view& t, Kind kind) {

@@ -253,7 +253,7 @@ FileProblem CannotFinish(const FoundSave& save, const std::string& forPath, cons
     if (Files().StatusAt(save.found.place.At(), save.found.place.name, st) == 0) told.when = st.st_mtim;
     // That an old file is missing is said with what stands.
     const std::string stopped = why.kind == FileProblem::Kind::Missing ? "" : traces::NameOf(why.path) + ": " + why.reason;
-    return traces::RecordCannotFinish(forPath, told, traces::WhatStands(save.Record().files, save.Record().writer),
+    return traces::RecordCannotFinish(forPath, told, traces::WhatStands(save.Record().files),
                                       stopped);
 }
 

@@ -164,7 +164,6 @@ std::string Renamed(const std::string& journal, Kind kind) {
     return journal.substr(0, dot + 1) + std::string(SuffixOf(kind));
 }
 
-
 namespace {
 
 std::string MarkerName(const std::string& name) {
@@ -463,6 +462,12 @@ std::optional<std::string_view> TakeField(std::string_view& t) {
     if (field.find('\0') != std::string_view::npos) return std::nullopt;
     t.remove_prefix(len);
     return field;
+}
+
+bool TakeTag(std::string_view& t, std::string_view tag) {
+    if (!t.starts_with(tag)) return false;
+    t.remove_prefix(tag.size());
+    return true;
 }
 
 void SyncFolder(const Folder& folder) {

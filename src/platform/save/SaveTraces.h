@@ -2,9 +2,8 @@
 // The files a save leaves beside the files it replaces while it runs (its
 // temporary files, the old files' second names or copies, its markers), and
 // the steps the save and the recovery of a save cut short both take with
-// them. For the
-// file layer's own use. Every step is taken relative to a folder held open
-// (platform/OpenFolder.h).
+// them. For the file layer's own use. Every step is taken relative to a
+// folder held open (platform/OpenFolder.h).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -204,6 +203,8 @@ void AppendField(std::string& text, std::string_view field);
 // when it holds a NUL byte: the system would see a name only up to it, which
 // is not the name that was checked.
 std::optional<std::string_view> TakeField(std::string_view& text);
+// Takes `tag` off the front of `text`, where it stands there.
+bool TakeTag(std::string_view& text, std::string_view tag);
 
 // Makes renames in a folder survive a power cut; a folder that cannot be
 // synced is no reason to fail.

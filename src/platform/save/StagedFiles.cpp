@@ -370,8 +370,7 @@ bool StagedFiles::StillAsStaged() {
 bool StagedFiles::KeepOldFiles() {
     // Every old file gets a second name (or a copy) before any new one goes
     // in, so each name of the set always holds a whole file.
-    for (std::size_t i = 0; i < staged_.size(); ++i) {
-        Entry& e = staged_[i];
+    for (Entry& e : staged_) {
         if (!e.hadOld) continue;
         const auto made = [&](const Place& copy, int fd) {
             e.copy = copy.name;
