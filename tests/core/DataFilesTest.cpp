@@ -22,6 +22,8 @@
 #include "FaultyFileSystem.h"
 #include "FifoWatchdog.h"
 #include "FolderContents.h"
+#include "RecordedSaves.h"
+#include "SaveMessageTexts.h"
 #include "SavedSet.h"
 #include "ScopedStateHome.h"
 #include "ScopedSudo.h"
@@ -550,19 +552,12 @@ protected:
     // save) was written, and by this process, which a save killed by the
     // seam says ended.
     static std::string WrittenBy(const std::string& path) {
-        struct stat st {};
-        ::stat(path.c_str(), &st);
-        std::tm local {};
-        char when[64] = {};
-        ::localtime_r(&st.st_mtime, &local);
-        std::strftime(when, sizeof when, " on %Y-%m-%d at %H:%M", &local);
-        return when + ", by process "s + std::to_string(::getpid()) + " on this machine";
+        return When(path) + ", by process " + std::to_string(::getpid()) + " on this machine";
     }
-    // The step at which a save of the data at DataFileName, as Save As makes
-    // it, renames the new file `name` into place; the folder is put back
-    // after, the data stays, and no set is open (the files that save wrote
-    // are gone).
-    int RenameStepOf(const std::string& name) {
+    // The last step for which `is` holds of a save of the data at
+    // DataFileName, as Save As makes it; the folder is put back after, the
+    // data stays, and no set is open (the files that save wrote are gone).
+    int StepOf(const std::function<bool(const std::string& step)>& is) {
         const auto before = Folder();
         const Snapshot data = Take();
         int step = 0;
@@ -570,14 +565,23 @@ protected:
             FaultyFileSystem counting;
             EXPECT_TRUE(WriteDatFile(SaveTarget::ChosenName));
             for (const std::string& line : counting.log)
-                if (line.find(": rename ") != std::string::npos && line.ends_with("-> " + dir.file(name)))
-                    step = std::stoi(line);
+                if (is(line)) step = std::stoi(line);
         }
         RestoreFolder(before);
         CurData = data.cur, OldData = data.old, UFreList = data.list, OldUFreList = data.oldList;
         IsNewFile = data.isNew;
         ForgetOpenSet();
         return step;
+    }
+    // The step of such a save that renames the new file `name` into place.
+    int RenameStepOf(const std::string& name) {
+        return StepOf([&](const std::string& step) {
+            return step.find(": rename ") != std::string::npos && step.ends_with("-> " + dir.file(name));
+        });
+    }
+    // Whether a step of a save opens a marker.
+    static bool OpensAMarker(const std::string& step) {
+        return step.find(": open ") != std::string::npos && step.ends_with(".mrk");
     }
     // An edit that changes both files of the set (its record and its first
     // channel), and the step at which a save of it renames the new channel
@@ -617,10 +621,8 @@ protected:
     std::string NoRecordOfTheSave(const std::string& state) const {
         const std::string me = platform::traces::UserName(::geteuid());
         return "A save of set.dat and set.fre was cut short" + WrittenBy(platform::traces::MarkerOf(dir.file("set.dat"))) +
-               ". " + me + "'s record of that save is not in his state folder (" + state +
-               "): the folder was removed, made anew or put back from a copy since, the save was made with another "
-               "state folder (a run under sudo uses the one in his home), or none could be kept then. This program "
-               "cannot tell which of them hold their old contents and which their new; nothing was changed.";
+               ". " + me + "'s record of that save is not in his state folder (" + state + "): " + kStateFolderLost +
+               ". " + kCannotTell;
     }
     // File > Open of set.dat where a save of it was cut short: it must ask
     // `told` once, as a question titled as one, answered `answer`; whether
@@ -822,18 +824,16 @@ TEST_F(DataFileSets, ASaveKilledAtAnyStepIsPutRightByALoadInTheFolderItWasMovedT
 TEST_F(DataFileSets, ASetCutShortThatNoRecordOfHisFinishesOpensAsItStandsAtHisWordAndSavesWhole) {
     BuildConfiguration();
     const std::string path = Save("set.dat");
-    // The new set differs in its record and in its first channel.
-    CurData.FunSet.DTMF.DTMFSelfID = "999";
-    UFreList[0].CHName = "NEWNAME";
     {
         const ScopedStateHome then;
-        const int freIn = RenameStepOf("set.fre");
+        // The new set differs in its record and in its first channel.
+        const int freIn = EditBothFiles().freIn;
         ASSERT_GT(freIn, 0);
         SaveDyingAfter(freIn);
     }
     const auto cut = Folder();
     ASSERT_EQ(Traces(platform::traces::Kind::Marker).size(), 2u);
-    const std::string told = NoRecordOfTheSave(std::getenv("XDG_STATE_HOME") + "/kq314"s);
+    const std::string told = NoRecordOfTheSave(StateFolder());
 
     NewRadioData();
     DataFileName = dir.file("current.dat");
@@ -868,12 +868,6 @@ TEST_F(DataFileSets, ASetCutShortThatNoRecordOfHisFinishesOpensAsItStandsAtHisWo
 // stay: nothing of the user's says they are the save's.
 TEST_F(DataFileSets, ARecordOfHisThatCannotFinishItsSaveIsToldAndKeepsNoSaveFromTheSet) {
     const ScopedStateHome state;
-    const std::string records = state.path() + "/kq314";
-    const auto recordsLeft = [&] {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(records)) out.push_back(e.path().string());
-        return out;
-    };
     BuildConfiguration();
     const std::string path = Save("set.dat");
     const auto oldFiles = Folder();
@@ -894,8 +888,9 @@ TEST_F(DataFileSets, ARecordOfHisThatCannotFinishItsSaveIsToldAndKeepsNoSaveFrom
             if (copied) std::filesystem::rename(dir.write("copy", bytes), dir.file(name));
             else std::filesystem::remove(dir.file(name));
         }
-        ASSERT_EQ(recordsLeft().size(), 1u);
-        const std::string told = "A save of set.fre and set.dat was cut short" + WrittenBy(recordsLeft().front()) +
+        ASSERT_EQ(RecordsIn(state.path()).size(), 1u);
+        const std::string told = "A save of set.fre and set.dat was cut short" +
+                                 WrittenBy(state.path() + "/kq314/" + RecordsIn(state.path()).begin()->first) +
                                  ", and " + me + "'s record of it cannot finish it: set.fre holds that save's new "
                                  "contents; set.dat holds its old contents; the old contents of set.fre are missing. "
                                  "Nothing was changed.";
@@ -908,7 +903,7 @@ TEST_F(DataFileSets, ARecordOfHisThatCannotFinishItsSaveIsToldAndKeepsNoSaveFrom
         EXPECT_FALSE(OpenAnswering(told, Answer::No));
         ExpectUnchanged(before, "No");
         EXPECT_EQ(ChangedSince(cut), std::vector<std::string>{});
-        EXPECT_EQ(recordsLeft().size(), 1u);
+        EXPECT_EQ(RecordsIn(state.path()).size(), 1u);
 
         ASSERT_TRUE(OpenAnswering(told, Answer::Yes));
         EXPECT_EQ(CurData.FunSet.DTMF.DTMFSelfID.raw(), "123");
@@ -922,7 +917,7 @@ TEST_F(DataFileSets, ARecordOfHisThatCannotFinishItsSaveIsToldAndKeepsNoSaveFrom
             EXPECT_TRUE(ReadDatFile(path));
             EXPECT_TRUE(CurData == saved);
         }
-        EXPECT_TRUE(recordsLeft().empty());
+        EXPECT_TRUE(RecordsIn(state.path()).empty());
         EXPECT_EQ(Traces(platform::traces::Kind::Backup), copied ? backups : decltype(backups){});
         EXPECT_TRUE(Traces(platform::traces::Kind::Marker).empty());
     }
@@ -947,11 +942,7 @@ TEST_F(DataFileSets, FileSaveAsksNothingWhateverStandsBesideTheSet) {
     {
         const ScopedStateHome then;
         freIn = RenameStepOf("set.fre");
-        FaultyFileSystem counting;
-        ASSERT_TRUE(WriteDatFile(SaveTarget::ChosenName));
-        for (const std::string& line : counting.log)
-            if (line.find(": open ") != std::string::npos && line.ends_with(".mrk")) markersMade = std::stoi(line);
-        RestoreFolder(oldFiles);
+        markersMade = StepOf(OpensAMarker);
     }
     ASSERT_GT(markersMade, 0);
     ASSERT_GT(freIn, markersMade);
@@ -995,10 +986,7 @@ TEST_F(DataFileSets, FileSaveAsksNothingWhateverStandsBesideTheSet) {
         }
         const auto cut = Folder();
         for (const char* file : {"set.dat", "set.fre"})
-            prompts.expect(path + ": A file of " + theirs + "'s stands where the save marker of " + file + " goes. " +
-                               file + " is " + me + "'s, and only his own saves change it, so the set was read as it "
-                               "stands; a save of it is refused while that file stands there",
-                           Buttons::Ok, Answer::Ok);
+            prompts.expect(path + ": " + LeftAlone(file, theirs, me), Buttons::Ok, Answer::Ok);
         EXPECT_TRUE(ReadDatFile(path));
         CurData = newData;
         const std::string refused = "file error.\n" + platform::traces::MarkerOf(path) + ": A file of " + theirs +
@@ -1456,16 +1444,9 @@ TEST_F(DataFileSets, WhereNoStateCanBeKeptSavesGoOnAndOneCutShortOpensAsItStands
     EXPECT_EQ(ChangedSince(oldSet), std::vector<std::string>{});
 
     // Killed before its markers told of it.
-    int markersMade = 0;
-    {
-        FaultyFileSystem counting;
-        prompts.expectAny(Answer::Ok);  // the next run's notice
-        platform::traces::ForgetSaveState();
-        ASSERT_TRUE(WriteDatFile());
-        for (const std::string& line : counting.log)
-            if (line.find(": open ") != std::string::npos && line.ends_with(".mrk")) markersMade = std::stoi(line);
-        RestoreFolder(oldSet);
-    }
+    prompts.expectAny(Answer::Ok);  // the next run's notice
+    platform::traces::ForgetSaveState();
+    const int markersMade = StepOf(OpensAMarker);
     ASSERT_GT(markersMade, 0);
     SaveDyingAfter(markersMade);
     ASSERT_EQ(Traces(platform::traces::Kind::Marker).size(), 2u);

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -32,6 +31,7 @@
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
 #include "RecordedSaves.h"
+#include "SaveMessageTexts.h"
 #include "SavedSet.h"
 #include "ScopedStateHome.h"
 #include "TempDir.h"
@@ -68,19 +68,6 @@ using namespace std::chrono_literals;
 
 const std::string kBusy = "Another program is saving this file; try again when it is done";
 
-std::string Me() { return platform::traces::UserName(::geteuid()); }
-
-// " on 2026-12-13 at 09:41": when the file at `path` was last written.
-std::string When(const std::string& path) {
-    struct stat st {};
-    std::tm local {};
-    char when[64] = {};
-    if (::stat(path.c_str(), &st) != 0 || !::localtime_r(&st.st_mtime, &local) ||
-        std::strftime(when, sizeof when, " on %Y-%m-%d at %H:%M", &local) == 0)
-        return "<nothing at " + path + ">";
-    return when;
-}
-
 // "a, b and c".
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
@@ -89,20 +76,12 @@ std::string Joined(const std::vector<std::string>& names) {
     return out;
 }
 
-// The user's state folder, where his records are kept, as a message names it.
-std::string StateFolder() { return std::string(std::getenv("XDG_STATE_HOME")) + "/kq314"; }
-
 // The records of saves of the user's under way in his state folder that
-// name files, by their paths: a record the save began to write when it was
-// killed, or one that names no file yet, is none.
+// name files, by their paths.
 std::vector<std::string> Records() {
     std::vector<std::string> records;
-    std::error_code ignored;
-    for (const auto& e : fs::directory_iterator(StateFolder(), ignored)) {
-        if (e.path().extension() != ".save") continue;
-        const auto record = platform::traces::DecodeRecord(Bytes(ReadWithoutWaiting(e.path())));
-        if (record && !record->files.empty()) records.push_back(e.path().string());
-    }
+    for (const auto& [name, bytes] : RecordsIn(std::getenv("XDG_STATE_HOME")))
+        if (fs::path(name).extension() == ".save" && NamesAFile(bytes)) records.push_back(StateFolder() + "/" + name);
     return records;
 }
 
@@ -150,18 +129,13 @@ std::string Reads(const SetOfFiles& set, const FolderContents& files) {
 std::string CutShortSaying(const SetOfFiles& set, const std::vector<std::string>& marked, const std::string& why) {
     return "refused: " + set.Paths()[0] + ": A save of " + Joined(marked) + " was cut short" +
            When(platform::traces::MarkerOf(set.folder + "/" + marked.front())) + ", by process " +
-           std::to_string(::getpid()) + " on this machine. " + why +
-           "This program cannot tell which of them hold their old contents and which their new; nothing was changed.";
+           std::to_string(::getpid()) + " on this machine. " + why + " " + kCannotTell;
 }
-// Why, where it was `owner`'s save.
-std::string HisSave(const std::string& owner) {
-    return "It was " + owner + "'s save, and only his own record of it says how it stands. ";
-}
-// Why, where it was the user's own save, recorded in another state folder.
+// Why, where it was the user's own save, recorded in another state folder
+// (where it was another's: HisSave).
 std::string NotInHisStateFolder() {
-    return Me() + "'s record of that save is not in his state folder (" + StateFolder() +
-           "): the folder was removed, made anew or put back from a copy since, the save was made with another state "
-           "folder (a run under sudo uses the one in his home), or none could be kept then. ";
+    return Me() + "'s record of that save is not in his state folder (" + StateFolder() + "): " + kStateFolderLost +
+           ".";
 }
 
 // Why a load of the set is refused; nothing where it reads the set.

@@ -20,7 +20,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,10 +29,8 @@
 #include <variant>
 #include <vector>
 
-#include <acl/libacl.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,7 +39,10 @@
 #include "EarlierJournals.h"
 #include "EarlierVersionSaves.h"
 #include "FaultyFileSystem.h"
+#include "FileAttributes.h"
 #include "FolderContents.h"
+#include "RecordedSaves.h"
+#include "SaveMessageTexts.h"
 #include "SavedSet.h"
 #include "ScopedStateHome.h"
 #include "TempDir.h"
@@ -68,7 +68,6 @@ constexpr gid_t kTeam = 4242;
 
 bool Superuser() { return ::geteuid() == 0; }
 
-std::string Me() { return traces::UserName(::geteuid()); }
 // Whom FaultyFileSystem::ForeignOwner shows as a file's owner.
 std::string Bob() { return traces::UserName(::geteuid() + 1); }
 
@@ -85,58 +84,29 @@ std::string MarkerBytes(const std::string& target, const traces::Writer& writer 
     return {bytes.begin(), bytes.end()};
 }
 
-ino_t InodeOf(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
 nlink_t LinksOf(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 ? st.st_nlink : 0;
 }
 
-// This user's state folder of the program, which each test makes afresh.
-std::string StateFolder() { return std::string(std::getenv("XDG_STATE_HOME")) + "/kq314"; }
+// How many records of saves stand in this user's state folder, which each
+// test makes afresh.
 int RecordsLeft() {
     int left = 0;
-    std::error_code none;
-    for (const auto& e : fs::directory_iterator(StateFolder(), none)) left += e.path().extension() == ".save";
+    for (const auto& [name, bytes] : RecordsIn(std::getenv("XDG_STATE_HOME")))
+        left += fs::path(name).extension() == ".save";
     return left;
-}
-
-// " on 2026-12-13 at 09:41": when the file at `path` was written, as a
-// message tells when a save was cut short.
-std::string When(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return " <no file " + path + ">";
-    const std::time_t written = st.st_mtim.tv_sec;
-    std::tm local{};
-    char when[64] = {};
-    ::localtime_r(&written, &local);
-    std::strftime(when, sizeof when, " on %Y-%m-%d at %H:%M", &local);
-    return when;
 }
 
 // What a load says where a save was cut short that nothing of the user's
 // finishes: when and by which program (`written`), and why his record of it
 // is not there, or whose save it was.
-const std::string kCannotTell =
-    "This program cannot tell which of them hold their old contents and which their new; nothing was changed.";
-const std::string kEarlierVersion =
-    "that save was made by an earlier version of this program, which kept no such record";
 std::string NoRecord(const std::string& set, const std::string& written, const std::string& why) {
     return "A save of " + set + " was cut short" + written + ". " + Me() +
            "'s record of that save is not in his state folder (" + StateFolder() + "): " + why + ". " + kCannotTell;
 }
 std::string TheirSave(const std::string& set, const std::string& written, const std::string& whose) {
-    return "A save of " + set + " was cut short" + written + ". It was " + whose +
-           "'s save, and only his own record of it says how it stands. " + kCannotTell;
-}
-// The line a load says where another user's file (`owner`'s) stands at the
-// marker's name of `file`, a file of the user's own.
-std::string LeftAlone(const std::string& file, const std::string& owner, const std::string& user = Me()) {
-    return "A file of " + owner + "'s stands where the save marker of " + file + " goes. " + file + " is " + user +
-           "'s, and only his own saves change it, so the set was read as it stands; a save of it is refused while "
-           "that file stands there";
+    return "A save of " + set + " was cut short" + written + ". " + HisSave(whose) + " " + kCannotTell;
 }
 
 // A refusal with its kind: "refused", "cut short" (the set may be read as
@@ -478,15 +448,6 @@ TEST(PlantedTraces, AStaleRecordTakesNoCopyPutBackForAFileItsSaveMade) {
     }
 }
 
-// Sets a file's access control list from its text; false where the file
-// system keeps none.
-bool SetAccessList(const std::string& path, const char* text) {
-    acl_t acl = ::acl_from_text(text);
-    const int listed = ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl);
-    ::acl_free(acl);
-    return listed == 0;
-}
-
 // The user shares a set (shr.dat, shr.fre) with another user who may write
 // it (by an entry of its access control lists, else by their group), in a
 // shared folder with the sticky bit where his other set, cfg, also stands.
@@ -494,17 +455,16 @@ bool SetAccessList(const std::string& path, const char* text) {
 // cfg.dat's into shr.dat, then links them beside cfg at a backup's, a
 // temporary file's and a marker's names: files of the user's own, linked in
 // by another. A load of cfg changes no file of it and leaves the linked
-// files as they were (bytes and names), without a question and at the
-// user's word alike; a file of his at a marker's name that reads as a marker
-// tells of a save of his cut short, as any marker of his does, and the load
-// asks, changing nothing (what stands at a marker's name tells, and never
-// moves a file). His
-// save of cfg afterwards writes it whole, and never makes cfg.fre a second
-// name of shr.fre. Where a save of cfg of his was cut short and its backup
-// of cfg.fre was lost, shr.fre linked at that backup's name, holding what
-// cfg.fre held, is not that backup (it is another file): his record cannot
-// finish the save, says so, and changes nothing. Without the superuser the
-// user links his own files in himself.
+// files as they were (bytes and names), without a question and at the user's
+// word alike; a file of his at a marker's name that reads as a marker tells
+// of a save of his cut short, as any marker of his does, and the load asks,
+// changing nothing (what stands at a marker's name tells, and never moves a
+// file). His save of cfg afterwards writes it whole, and never makes cfg.fre
+// a second name of shr.fre. Where a save of cfg of his was cut short and its
+// backup of cfg.fre was lost, shr.fre linked at that backup's name, holding
+// what cfg.fre held, is not that backup (it is another file): his record
+// cannot finish the save, says so, and changes nothing. Without the
+// superuser the user links his own files in himself.
 TEST(PlantedTraces, FilesAnotherUserMayWriteLinkedAtTraceNamesNeverGoIntoTheSet) {
     const ScopedStateHome state;
     TempDir dir;
@@ -981,11 +941,8 @@ TEST(PlantedMarker, WhatStandsInAMarkersWayIsNamedAtOnceAndNeverFollowed) {
         {.what = "his marker of a save cut short",
          .planted = {at, MarkerBytes("cfg.dat")},
          .saves = "",
-         .loads = "cut short: <set>/cfg.dat: " + NoRecord("cfg.dat", "<when>, by " + OnThisMachine(),
-                                                          "the folder was removed, made anew or put back from a copy "
-                                                          "since, the save was made with another state folder (a run "
-                                                          "under sudo uses the one in his home), or none could be kept "
-                                                          "then")},
+         .loads = "cut short: <set>/cfg.dat: " +
+                  NoRecord("cfg.dat", "<when>, by " + OnThisMachine(), kStateFolderLost)},
         {"an earlier version's marker of his, leading nowhere", {at, EarlierMarker(".kq-1-5.jnl", "cfg.dat")}, ""},
         {"a second name of a file of his", HardLinkAt(at, "set/notes.txt"), ""},
     };

@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <array>
-#include <ctime>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -26,6 +24,7 @@
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
 #include "RecordedSaves.h"
+#include "SaveMessageTexts.h"
 #include "SavedSet.h"
 #include "ScopedStateHome.h"
 #include "TempDir.h"
@@ -42,9 +41,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const std::string kBusy = "Another program is saving this file; try again when it is done";
-
-// The user's own state folder, where a save keeps its record while it runs.
-std::string StateFolder() { return std::string(std::getenv("XDG_STATE_HOME")) + "/kq314"; }
 
 // Saves version `v`, telling the test once it waits for another program.
 std::string SaveSayingWhenItWaits(const SetOfFiles& set, char v, ChildProcess::Parent& parent) {
@@ -212,14 +208,6 @@ TEST(SaveRecovery, LoadsWhileAnotherProcessSavesReadOneWholeSet) {
     EXPECT_EQ(mixed, 0) << "of " << loads << " loads";
 }
 
-// Whether any of the user's records `records` names a file of its save.
-bool NamesAFile(const FolderContents& records) {
-    return std::any_of(records.begin(), records.end(), [](const auto& record) {
-        const auto read = platform::traces::DecodeRecord(Bytes(record.second));
-        return read && !read->files.empty();
-    });
-}
-
 // A load in another process while a save runs leaves the save alone at
 // every step: it waits, then says another program is saving, and removes
 // nothing, neither the save's files nor its record; the save then finishes
@@ -271,7 +259,8 @@ TEST(SaveRecovery, ALoadInAnotherProcessLeavesARunningSaveAndItsRecordAlone) {
                     reached = true;
                     const FolderContents before = Contents(dir), records = Contents(StateFolder());
                     const std::string loaded = load.Run(c.loader);
-                    if (c.loader == HoldsTheFolder || NamesAFile(records))
+                    if (c.loader == HoldsTheFolder ||
+                        std::any_of(records.begin(), records.end(), [](const auto& r) { return NamesAFile(r.second); }))
                         EXPECT_TRUE(saidBusy(c.loader, loaded)) << loaded;
                     else
                         EXPECT_TRUE(loaded == set.Loaded('o') || loaded == set.Loaded('n')) << loaded;
@@ -284,15 +273,6 @@ TEST(SaveRecovery, ALoadInAnotherProcessLeavesARunningSaveAndItsRecordAlone) {
             EXPECT_EQ(Contents(dir), set.Version('n'));
             EXPECT_TRUE(Contents(StateFolder()).empty());
         }
-}
-
-// Sets the time of the file at `path` to 2026-12-13 09:41, local time, as
-// a message tells it.
-void CutShortAt0941(const std::string& path) {
-    std::tm cut{};
-    cut.tm_year = 2026 - 1900, cut.tm_mon = 11, cut.tm_mday = 13, cut.tm_hour = 9, cut.tm_min = 41, cut.tm_isdst = -1;
-    const timespec when[2] = {{std::mktime(&cut), 0}, {std::mktime(&cut), 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), when, 0), 0) << path;
 }
 
 // A record of the user's that cannot finish its save (the old contents it

@@ -28,6 +28,7 @@
 
 #include "ChildProcess.h"
 #include "FaultyFileSystem.h"
+#include "FileAttributes.h"
 #include "FolderContents.h"
 #include "SavedSet.h"
 #include "ScopedSudo.h"
@@ -61,22 +62,15 @@ Whose WhoseIs(const std::string& path) {
     return {st.st_uid, st.st_gid, st.st_mode & 07777};
 }
 
-ino_t InodeOf(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
-
 std::string Text(const Whose& w) {
     return std::to_string(w.user) + ":" + std::to_string(w.group) + " " + std::to_string(w.mode);
 }
 
 std::string Name(uid_t user) { return platform::traces::UserName(user); }
 
-
 // Makes this process (a ChildProcess's) the user `user` with `groups`, for
 // good, his program keeping the records of his saves in `state`, a folder of
-// his own;
-// whether it is that user.
+// his own; whether it is that user.
 bool Become(uid_t user, gid_t group, const std::string& state, std::vector<gid_t> groups = {}) {
     ::setenv("XDG_STATE_HOME", state.c_str(), 1);
     if (::geteuid() == user) return true;  // from an earlier request
@@ -171,13 +165,6 @@ std::string AccessListOf(const std::string& path) {
     ::acl_free(text);
     ::acl_free(acl);
     return out;
-}
-
-bool SetAccessList(const std::string& path, const char* text, acl_type_t type = ACL_TYPE_ACCESS) {
-    acl_t acl = ::acl_from_text(text);
-    const int listed = ::acl_set_file(path.c_str(), type, acl);
-    ::acl_free(acl);
-    return listed == 0;
 }
 
 std::string AttributeOf(const std::string& path, const char* name) {

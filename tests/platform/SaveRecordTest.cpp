@@ -34,10 +34,12 @@
 #include <unistd.h>
 
 #include "ChildProcess.h"
+#include "EarlierJournals.h"
 #include "EarlierVersionSaves.h"
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
 #include "RecordedSaves.h"
+#include "SaveMessageTexts.h"
 #include "SavedSet.h"
 #include "ScopedSudo.h"
 #include "TempDir.h"
@@ -173,19 +175,6 @@ std::variant<std::string, FileProblem> LoadOrWhy(const SetOfFiles& set, bool asI
     return std::get<std::string>(read);
 }
 
-// The set's files as they stand, as a load reads them.
-std::string AsItStands(const SetOfFiles& set) {
-    std::string out;
-    for (const std::string& name : set.names) out += name + "=" + Read(set.folder + "/" + name) + "\n";
-    return out;
-}
-
-// The records in the state folder `stateHome` (XDG_STATE_HOME).
-FolderContents Records(const std::string& stateHome) {
-    const std::string folder = stateHome + "/kq314";
-    return fs::is_directory(folder) ? Contents(folder) : FolderContents{};
-}
-
 // Whether a marker of a save stands among `contents` (a folder's) with
 // something written in it.
 bool MarkerWritten(const FolderContents& contents) {
@@ -226,20 +215,13 @@ const Seam kStickOfAnother = [](FaultyFileSystem& f) { f.MountOwner(::geteuid() 
 // a file into the set, and each rename of a copy to a backup's name.
 std::set<int> StepsThatRelyOnItsFiles(const SetOfFiles& set, const Seam& as) {
     std::set<int> steps;
-    set.Reset('o');
-    {
-        FaultyFileSystem counting;
-        if (as) as(counting);
-        set.Save('n');
-        bool intoTheSet = false;
-        for (const std::string& line : counting.log) {
-            if (line.find(": rename ") == std::string::npos) continue;
-            const bool toTheSet = line.ends_with("-> " + set.Paths().front());
-            if ((toTheSet && !intoTheSet) || line.ends_with(".bak")) steps.insert(std::stoi(line));
-            intoTheSet = intoTheSet || toTheSet;
-        }
+    bool intoTheSet = false;
+    for (const std::string& line : SaveLog(set, as)) {
+        if (line.find(": rename ") == std::string::npos) continue;
+        const bool toTheSet = line.ends_with("-> " + set.Paths().front());
+        if ((toTheSet && !intoTheSet) || line.ends_with(".bak")) steps.insert(std::stoi(line));
+        intoTheSet = intoTheSet || toTheSet;
     }
-    set.Reset('o');
     return steps;
 }
 
@@ -303,7 +285,7 @@ TEST(SaveRecord, ASaveNamesEveryFileItMakesByNameAndIdentityBeforeItReliesOnIt) 
             });
             if (!relies && !written) return;
             const std::string next = watching.log.back();
-            const FolderContents records = Records(state);
+            const FolderContents records = RecordsIn(state);
             ASSERT_EQ(records.size(), 1u) << next;
             const auto& [name, bytes] = *records.begin();
             const auto record = platform::traces::DecodeRecord(Bytes(bytes));
@@ -325,7 +307,7 @@ TEST(SaveRecord, ASaveNamesEveryFileItMakesByNameAndIdentityBeforeItReliesOnIt) 
         };
         EXPECT_EQ(set.Save('n'), "");
         EXPECT_EQ(looked, c.relied);
-        EXPECT_EQ(Records(state), FolderContents{}) << "the record goes with its save";
+        EXPECT_EQ(RecordsIn(state), FolderContents{}) << "the record goes with its save";
         EXPECT_TRUE(NoTemporaryFiles(set.folder));
     }
     EXPECT_EQ(Whose(state + "/kq314"), Mine("folder", 0700));
@@ -360,8 +342,7 @@ std::regex NoRecordText(const std::string& state) {
                       std::to_string(::getpid()) + " on this machine\\. " +
                       quoted(platform::traces::UserName(::geteuid())) +
                       "'s record of that save is not in his state folder \\(" + quoted(state + "/kq314") +
-                      "\\): [^.]+\\. This program cannot tell which of them hold their old contents and which "
-                      "their new; nothing was changed\\.");
+                      "\\): [^.]+\\. " + quoted(kCannotTell));
 }
 
 // His own save cut short at any step, after which his record of it is lost
@@ -440,7 +421,7 @@ TEST(SaveRecord, ASaveCutShortWhoseRecordIsLostIsToldAndOpensAsItStandsUnchanged
                 const FolderLook before = Look(set.folder);
                 {
                     FaultyFileSystem watching;
-                    EXPECT_EQ(LoadSaying(set, true), AsItStands(set));
+                    EXPECT_EQ(LoadSaying(set, true), set.ReadNow());
                     EXPECT_EQ(ChangesOfTheSet(watching.log, set), std::vector<std::string>{});
                 }
                 EXPECT_EQ(Look(set.folder), before);
@@ -509,7 +490,7 @@ TEST(SaveRecord, ASaveKilledAtAnyStepIsFinishedByTheNextLoadWithoutAQuestion) {
             ASSERT_EQ(loaded.index(), 0u) << std::get<1>(loaded).Text();
             EXPECT_EQ(std::get<std::string>(loaded), set.Loaded(n < commit ? 'o' : 'n'));
             EXPECT_EQ(TracesIn(set.folder), "");
-            EXPECT_EQ(Records(home.path()), FolderContents{});
+            EXPECT_EQ(RecordsIn(home.path()), FolderContents{});
             if (!cutShort) break;
         }
     }
@@ -536,7 +517,7 @@ TEST(SaveRecord, InAFolderNumberedAnewThatIsNoStickTheRecordChangesNoFileOfTheSe
             ++asked;
             EXPECT_EQ(refused->kind, FileProblem::Kind::CutShort) << refused->Text();
         } else {
-            EXPECT_EQ(std::get<std::string>(loaded), AsItStands(set));
+            EXPECT_EQ(std::get<std::string>(loaded), set.ReadNow());
         }
         if (!cutShort) break;
     }
@@ -597,10 +578,7 @@ TEST(SaveRecord, AFileAtARecordedNameThatIsNotTheOneRecordedIsNeitherPutInNorRem
         {"a.ted's temporary file, now shown as another user's", tedTemp, Made::AnothersSeen, Then::RolledBack},
         {"a.ted's temporary file, given to another user", tedTemp, Made::AnothersGiven, Then::RolledBack},
         {"a.fre's marker, now shown as another user's", freMarker, Made::AnothersSeen, Then::RolledBack,
-         "said: " + set.Paths().front() + ": A file of " + other +
-             "'s stands where the save marker of a.fre goes. a.fre is " + me +
-             "'s, and only his own saves change it, so the set was read as it stands; a save of it is refused "
-             "while that file stands there\n"},
+         "said: " + set.Paths().front() + ": " + LeftAlone("a.fre", other, me) + "\n"},
         {"a.fre, a copy of what the save wrote", fre, Made::ACopy, Then::Asks},
     };
     for (const Case& c : cases) {
@@ -630,7 +608,7 @@ TEST(SaveRecord, AFileAtARecordedNameThatIsNotTheOneRecordedIsNeitherPutInNorRem
             else
                 EXPECT_NE(refused.reason.find("cannot finish it"), std::string::npos) << refused.reason;
             EXPECT_EQ(Look(set.folder), before) << "nothing changed";
-            EXPECT_EQ(LoadSaying(set, true), AsItStands(set));
+            EXPECT_EQ(LoadSaying(set, true), set.ReadNow());
             EXPECT_EQ(Look(set.folder), before) << "nothing changed";
         }
         // A record that cannot finish keeps no save from the set.
@@ -646,7 +624,7 @@ TEST(SaveRecord, AFileAtARecordedNameThatIsNotTheOneRecordedIsNeitherPutInNorRem
 // Which file the record in the state folder `stateHome` names as the
 // temporary file of `file`.
 Identity RecordedTemp(const std::string& stateHome, const std::string& file) {
-    for (const auto& [name, bytes] : Records(stateHome))
+    for (const auto& [name, bytes] : RecordsIn(stateHome))
         if (const auto record = platform::traces::DecodeRecord(Bytes(bytes)))
             for (const platform::traces::RecordedFile& f : record->files)
                 if (platform::traces::NameOf(f.target) == file) return f.tempFile;
@@ -700,7 +678,7 @@ TEST(SaveRecord, ARecordThatOutlivedItsSaveChangesNoFileOfTheSetAndGoes) {
         ::setenv("XDG_STATE_HOME", other.c_str(), 1);
         const auto asked = LoadOrWhy(set);
         EXPECT_EQ(asked.index(), 1u);
-        EXPECT_EQ(LoadSaying(set, true), AsItStands(set));
+        EXPECT_EQ(LoadSaying(set, true), set.ReadNow());
         EXPECT_EQ(set.Save('n'), "");
         ::setenv("XDG_STATE_HOME", state.c_str(), 1);
     };
@@ -738,9 +716,7 @@ TEST(SaveRecord, ARecordThatOutlivedItsSaveChangesNoFileOfTheSetAndGoes) {
              putBack(freMarker);
          },
          [&](FaultyFileSystem& f) { f.ForeignOwner(freMarker); },
-         "said: " + set.folder + "/a.fre: A file of " + otherName + "'s stands where the save marker of a.fre goes. "
-             "a.fre is " + platform::traces::UserName(::geteuid()) + "'s, and only his own saves change it, so the "
-             "set was read as it stands; a save of it is refused while that file stands there\n",
+         "said: " + set.folder + "/a.fre: " + LeftAlone("a.fre", otherName) + "\n",
          "a.dat", [&] { return freMarker; }},
         {"a new set's, another state folder used meanwhile and a copy of its temporary file put back, given "
          "the number it had",
@@ -802,17 +778,17 @@ TEST(SaveRecord, ARecordThatOutlivedItsSaveChangesNoFileOfTheSetAndGoes) {
                 freTemp = TracesBeside(set, "a.fre").temp;
             };
         }));
-        ASSERT_EQ(Records(state).size(), 1u);
+        ASSERT_EQ(RecordsIn(state).size(), 1u);
         keepState();
         c.meanwhile();
-        ASSERT_EQ(Records(state).size(), 1u);
+        ASSERT_EQ(RecordsIn(state).size(), 1u);
         if (!laterGiven) {
             std::cout << c.what << ": not tried, this file system gave no new file that number\n";
             laterGiven = true;
             continue;
         }
         const FolderLook before = Look(set.folder);
-        const std::string stands = AsItStands(set);
+        const std::string stands = set.ReadNow();
         {
             FaultyFileSystem seam;
             if (c.as) c.as(seam);
@@ -821,7 +797,7 @@ TEST(SaveRecord, ARecordThatOutlivedItsSaveChangesNoFileOfTheSetAndGoes) {
         FolderLook after = Look(set.folder);
         for (const std::string& name : set.names) EXPECT_EQ(after[name], before.at(name)) << name;
         if (c.stays) EXPECT_TRUE(after.contains(c.stays())) << c.stays() << " is no file of the record's";
-        EXPECT_EQ(Records(state), FolderContents{}) << "the record is over";
+        EXPECT_EQ(RecordsIn(state), FolderContents{}) << "the record is over";
         EXPECT_EQ(set.Save('b'), "");
         EXPECT_EQ(set.Load(), set.Loaded('b'));
     }
@@ -935,13 +911,10 @@ TEST(SaveRecord, AnEarlierVersionsSaveCutShortIsToldAndNeverKeepsTheSetFromHim) 
             EXPECT_EQ(refused.kind, FileProblem::Kind::CutShort);
             EXPECT_NE(refused.reason.find(", in an earlier version of this program. "), std::string::npos)
                 << refused.reason;
-            EXPECT_NE(refused.reason.find(": that save was made by an earlier version of this program, which kept "
-                                          "no such record. This program cannot tell which of them hold their old "
-                                          "contents and which their new; nothing was changed."),
-                      std::string::npos)
+            EXPECT_NE(refused.reason.find(": " + kEarlierVersion + ". " + kCannotTell), std::string::npos)
                 << refused.reason;
             const FolderLook before = Look(set.folder);
-            EXPECT_EQ(LoadSaying(set, true), AsItStands(set));
+            EXPECT_EQ(LoadSaying(set, true), set.ReadNow());
             EXPECT_EQ(Look(set.folder), before);
         } else {
             ++read[save.hardLinks];
@@ -964,22 +937,23 @@ TEST(SaveRecord, ARecordOfTheVersionBeforeCountsAsNoneAndGoes) {
     TempDir dir;
     const SetOfFiles set = SetIn(dir);
     const ScopedStateHome home;
+    using namespace earlier_journals;
+    // The id of its save: the one its journal (JournalText) begins with.
     const std::string id = "0123456789abcdef0123456789abcdef";
-    const auto field = [](const std::string& text) { return " " + std::to_string(text.size()) + ":" + text; };
     // Its save was killed once the new a.fre went in: the old files kept
     // under backup names, the new a.ted and a.dat still temporary files.
-    std::string journal = "KQSAVE 7\nS" + field(id) + "\nW" + field("earlier-host") +
-                          field("0123456789abcdef0123456789abcdef") + field("01234567-89ab-cdef-0123-456789abcdef") +
-                          field("pid:[4026531836]") + field("77") + field("1001") + "\n";
+    std::vector<Entry> entries;
     for (std::size_t i = 0; i < set.names.size(); ++i) {
         const std::string n = std::to_string(i + 1), name = set.names[i];
-        journal += "E1" + field(name) + field(".kq-77-" + n + ".tmp") + field(".kq-77-" + n + ".bak") + field("-") +
-                   field("-") + field("-") + "\n";
+        entries.push_back({name, ".kq-77-" + n + ".tmp", ".kq-77-" + n + ".bak", "-", "-"});
         ASSERT_EQ(::link((set.folder + "/" + name).c_str(), (set.folder + "/.kq-77-" + n + ".bak").c_str()), 0);
         set.TempDirWrite(platform::traces::NameOf(platform::traces::MarkerOf(set.folder + "/" + name)),
-                         "KQMARK 3\n" + field(".kq-77-9.jnl") + field(name) + "\n");
+                         EarlierMarker(".kq-77-9.jnl", name));
     }
-    journal += "END\n";
+    const std::string journal =
+        JournalText(entries, 7,
+                    {"earlier-host", "0123456789abcdef0123456789abcdef", "01234567-89ab-cdef-0123-456789abcdef",
+                     "pid:[4026531836]", 77, 1001});
     set.TempDirWrite(".kq-77-9.jnl", journal);
     const FolderContents fresh = set.Version('n');
     for (std::size_t i = 1; i < set.names.size(); ++i)
@@ -988,7 +962,7 @@ TEST(SaveRecord, ARecordOfTheVersionBeforeCountsAsNoneAndGoes) {
     set.TempDirWrite("a.fre", fresh.at("a.fre"));
     const std::string record = home.path() + "/kq314/" + id + ".save";
     Write(record,
-          "KQRECORD 1\n" + field(id) + field(set.folder) + field("-") + field(".kq-77-9.jnl") + field(journal) + "\n",
+          "KQRECORD 1\n" + Field(id) + Field(set.folder) + Field("-") + Field(".kq-77-9.jnl") + Field(journal) + "\n",
           0600);
 
     const FolderLook before = Look(set.folder);
@@ -1001,7 +975,7 @@ TEST(SaveRecord, ARecordOfTheVersionBeforeCountsAsNoneAndGoes) {
     EXPECT_NE(refused.reason.find("that save was made by an earlier version of this program"), std::string::npos)
         << refused.reason;
     EXPECT_EQ(Look(set.folder), before);
-    EXPECT_EQ(LoadSaying(set, true), AsItStands(set));
+    EXPECT_EQ(LoadSaying(set, true), set.ReadNow());
     EXPECT_EQ(Look(set.folder), before);
     EXPECT_EQ(set.Save('b'), "");
     EXPECT_EQ(LoadSaying(set), set.Loaded('b'));
@@ -1164,7 +1138,7 @@ TEST(SaveRecord, UnderSudoTheStateFolderAndRecordsAreHisWhereverASaveIsKilled_Ne
             const std::string whose = Whose(folder);
             EXPECT_TRUE(whose == "nothing" || whose == "folder 700 " + nobodys) << folder << ": " << whose;
         }
-        for (const auto& [name, bytes] : Records(state)) {
+        for (const auto& [name, bytes] : RecordsIn(state)) {
             ++recorded;
             EXPECT_EQ(Whose(state + "/kq314/" + name), "file 600 " + nobodys) << name;
         }
@@ -1225,8 +1199,7 @@ TEST(SaveRecord, UnderSudoALoadRemovesOnlyWhatTheUserCould_NeedsRoot) {
         EXPECT_TRUE(loaded.starts_with("refused: " + copy.Paths().front() + ": A save of a.fre, a.ted and a.dat was "
                                        "cut short"))
             << loaded;
-        EXPECT_NE(loaded.find("It was user 4321's save, and only his own record of it says how it stands."),
-                  std::string::npos)
+        EXPECT_NE(loaded.find(HisSave("user 4321")), std::string::npos)
             << loaded;
         EXPECT_EQ(asTheSuperuser, std::vector<std::string>{});
     }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,9 +17,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "EarlierJournals.h"
 #include "FaultyFileSystem.h"
 #include "FolderContents.h"
 #include "RecordedSaves.h"
+#include "SaveMessageTexts.h"
 #include "SavedSet.h"
 #include "ScopedStateHome.h"
 #include "TempDir.h"
@@ -121,9 +122,6 @@ struct SetOfThree {
     }
 };
 
-// The records of saves in the user's state folder `state`, by name.
-FolderContents Records(const ScopedStateHome& state) { return Contents(state.path() + "/kq314"); }
-
 // A save that fails at any step before its commit puts the old set back and
 // leaves nothing of its own, beside the set or in the user's state folder.
 TEST(StagedFiles, AFailureAtAnyStepLeavesTheOldSetWhole) {
@@ -143,7 +141,7 @@ TEST(StagedFiles, AFailureAtAnyStepLeavesTheOldSetWhole) {
         SCOPED_TRACE("failed " + faults.log[static_cast<std::size_t>(n - 1)]);
         if (!saved) {
             EXPECT_EQ(Contents(set.dir), set.old);
-            EXPECT_TRUE(Records(state).empty());
+            EXPECT_TRUE(RecordsIn(state.path()).empty());
             continue;
         }
         // Past the commit point only the clean-up can fail: the new set stands,
@@ -151,7 +149,7 @@ TEST(StagedFiles, AFailureAtAnyStepLeavesTheOldSetWhole) {
         faults.Heal();
         EXPECT_FALSE(FinishSavesOf(set.Paths()));
         EXPECT_EQ(Contents(set.dir), set.now);
-        EXPECT_TRUE(Records(state).empty());
+        EXPECT_TRUE(RecordsIn(state.path()).empty());
     }
     EXPECT_GT(total, 20);
 }
@@ -189,7 +187,7 @@ TEST(StagedFiles, AKillAtAnyStepIsFinishedWholeByTheNextSaveOrRecovery) {
             EXPECT_EQ(Contents(set.dir), set.now) << "left " << left.size() << " entries";
             EXPECT_TRUE(NoTemporaryFiles(set.dir));
         }
-        EXPECT_TRUE(Records(state).empty());
+        EXPECT_TRUE(RecordsIn(state.path()).empty());
         if (steps <= n) break;  // the save was never cut short
     }
 }
@@ -266,19 +264,12 @@ struct HeldTrace {
 // its first temporary file, still empty: the first write after that file
 // was made.
 int FirstTemporaryFileNamedStep(const SetOfFiles& set) {
-    platform::traces::ReachState(true);
-    set.Reset('o');
     int made = 0, named = 0;
-    {
-        FaultyFileSystem counting;
-        set.Save('n');
-        for (const std::string& line : counting.log) {
-            const int step = std::stoi(line);
-            if (!made && line.find(": open ") != std::string::npos && line.ends_with(".tmp")) made = step;
-            if (made && !named && step > made && line.ends_with(": write")) named = step;
-        }
+    for (const std::string& line : SaveLog(set)) {
+        const int step = std::stoi(line);
+        if (!made && line.find(": open ") != std::string::npos && line.ends_with(".tmp")) made = step;
+        if (made && !named && step > made && line.ends_with(": write")) named = step;
     }
-    set.Reset('o');
     return named;
 }
 
@@ -380,17 +371,11 @@ TEST(StagedFiles, AnEarlierVersionsMarkerWhoseJournalCannotBeReadIsToldAndMovesN
         {"reading it fails", [&](FaultyFileSystem& seam) { seam.FailReads(journal); }},
         {"it cannot be opened", [&](FaultyFileSystem& seam) { seam.Unopenable(journal); }},
     };
-    // When that save was cut short, as its files tell it.
-    std::tm cut{};
-    cut.tm_year = 2026 - 1900, cut.tm_mon = 11, cut.tm_mday = 13, cut.tm_hour = 9, cut.tm_min = 41, cut.tm_isdst = -1;
-    const timespec when[2] = {{std::mktime(&cut), 0}, {std::mktime(&cut), 0}};
     const std::string told = "A save of a.dat was cut short on 2026-12-13 at 09:41, in an earlier version of this "
                              "program. " + platform::traces::UserName(::geteuid()) +
                              "'s record of that save is not in his state folder (" +
                              platform::traces::StatePathForMessages() +
-                             "): that save was made by an earlier version of this program, which kept no such "
-                             "record. This program cannot tell which of them hold their old contents and which "
-                             "their new; nothing was changed.";
+                             "): " + kEarlierVersion + ". " + kCannotTell;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
@@ -400,8 +385,9 @@ TEST(StagedFiles, AnEarlierVersionsMarkerWhoseJournalCannotBeReadIsToldAndMovesN
         dir.write(journal, "KQSAVE 3\n");
         dir.write(".kq-1-8.tmp", "may be named in it");
         const std::string marker = platform::traces::NameOf(platform::traces::MarkerOf(dir.file("a.dat")));
-        dir.write(marker, "KQMARK 1\n " + std::to_string(journal.size()) + ":" + journal + " 5:a.dat\n");
-        for (const std::string& name : {journal, marker}) ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(name).c_str(), when, 0), 0);
+        dir.write(marker, earlier_journals::EarlierMarker(journal, "a.dat", 1));
+        // When that save was cut short, as its files tell it.
+        for (const std::string& name : {journal, marker}) ASSERT_NO_FATAL_FAILURE(CutShortAt0941(dir.file(name)));
         const FolderContents old = Contents(dir);
         const std::vector<std::string> set{dir.file("a.dat"), dir.file("a.fre")};
         const auto load = [&](bool asItStands) {
@@ -704,7 +690,7 @@ TEST(StagedFiles, ARecordNamingWhatNoSaveMakesIsNoRecordMovesNothingAndGoes) {
         const SetOfFiles set{dir.file("set")};
         set.Reset('o');
         ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
-        const FolderContents records = Records(state);
+        const FolderContents records = RecordsIn(state.path());
         ASSERT_EQ(records.size(), 1u);
         std::string text = records.begin()->second;
         const auto record = platform::traces::DecodeRecord(Bytes(text));
@@ -738,7 +724,7 @@ TEST(StagedFiles, ARecordNamingWhatNoSaveMakesIsNoRecordMovesNothingAndGoes) {
             EXPECT_EQ(Contents(set.folder), cutShort);
         }
         EXPECT_EQ(Contents(dir.file("victim")), victim);
-        EXPECT_TRUE(Records(state).empty());
+        EXPECT_TRUE(RecordsIn(state.path()).empty());
     }
 }
 

@@ -36,8 +36,8 @@ inline FolderContents Contents(const std::string& folder) {
 }
 inline FolderContents Contents(const TempDir& dir) { return Contents(dir.path()); }
 
-// True for the names the file layer gives its temporary files, backups,
-// journals and markers.
+// True for the names the file layer gives its temporary files, backups and
+// markers, and the journals an earlier version wrote.
 inline bool IsSaveTraceName(std::string_view fileName) { return platform::traces::KindOf(fileName).has_value(); }
 
 // The folder's entries without the file layer's traces of a save.

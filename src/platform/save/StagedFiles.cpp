@@ -320,7 +320,7 @@ bool StagedFiles::PlaceMarkers() {
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const auto deadline = LockDeadline();
     for (const auto& [key, e] : order) {
-        HeldMarker m{e->Marker(), -1};
+        HeldMarker m{e->Marker(), e->Target(), -1};
         if (auto p = traces::PlaceMarker(e->Target(), e->mode, e->group, m.lock, deadline, named_))
             return Fail(std::move(*p));
         e->markerFile = traces::IdentityOfOpen(m.lock);
@@ -331,11 +331,8 @@ bool StagedFiles::PlaceMarkers() {
 
 bool StagedFiles::FillMarkers() {
     const traces::Writer writer = traces::ThisWriter();
-    for (const HeldMarker& m : markers_) {
-        const auto e = std::find_if(staged_.begin(), staged_.end(),
-                                    [&](const Entry& s) { return s.Marker().name == m.place.name && s.folder == m.place.folder; });
-        if (const int error = traces::FillMarker(m.lock, e->Target(), writer)) return Fail(m.place.Path(), error);
-    }
+    for (const HeldMarker& m : markers_)
+        if (const int error = traces::FillMarker(m.lock, m.target, writer)) return Fail(m.place.Path(), error);
     return true;
 }
 

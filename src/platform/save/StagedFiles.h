@@ -166,6 +166,7 @@ private:
 
     struct HeldMarker {
         Place place;
+        Place target;  // the file it stands for
         int lock = -1;
     };
 
