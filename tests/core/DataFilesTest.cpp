@@ -547,31 +547,37 @@ protected:
         struct stat st {};
         return ::lstat(dir.file(name).c_str(), &st) == 0 ? std::pair{st.st_ino, st.st_nlink} : std::pair{ino_t{}, nlink_t{}};
     }
-    // " on 2026-12-13 at 09:41, by process 1234 on this machine": when the
+    // " on 2026-12-13 at 09:41, by this program on this machine": when the
     // file at `path` (a marker beside the set, or the user's record of the
-    // save) was written, and by this process, which a save killed by the
-    // seam says ended.
+    // save) was written, and that this program wrote it.
     static std::string WrittenBy(const std::string& path) {
-        return When(path) + ", by process " + std::to_string(::getpid()) + " on this machine";
+        return When(path) + ", by this program on this machine";
     }
     // The last step for which `is` holds of a save of the data at
     // DataFileName, as Save As makes it; the folder is put back after, the
     // data stays, and no set is open (the files that save wrote are gone).
     int StepOf(const std::function<bool(const std::string& step)>& is) {
+        int step = 0;
+        for (const std::string& line : SaveLog())
+            if (is(line)) step = std::stoi(line);
+        return step;
+    }
+    // The steps of such a save, on a file system set up by `as`.
+    std::vector<std::string> SaveLog(const std::function<void(FaultyFileSystem&)>& as = {}) {
         const auto before = Folder();
         const Snapshot data = Take();
-        int step = 0;
+        std::vector<std::string> log;
         {
             FaultyFileSystem counting;
+            if (as) as(counting);
             EXPECT_TRUE(WriteDatFile(SaveTarget::ChosenName));
-            for (const std::string& line : counting.log)
-                if (is(line)) step = std::stoi(line);
+            log = counting.log;
         }
         RestoreFolder(before);
         CurData = data.cur, OldData = data.old, UFreList = data.list, OldUFreList = data.oldList;
         IsNewFile = data.isNew;
         ForgetOpenSet();
-        return step;
+        return log;
     }
     // The step of such a save that renames the new file `name` into place.
     int RenameStepOf(const std::string& name) {
@@ -719,6 +725,123 @@ TEST_F(DataFileSets, AFailedOrKilledSaveLeavesTheOldSetOrTheNewOneWhole) {
             if (!kill) EXPECT_EQ(isNew, saved);
             for (const auto& [name, bytes] : Folder()) EXPECT_FALSE(IsSaveTraceName(name)) << name;
             if (steps <= n) break;  // this save was never cut short
+        }
+    }
+}
+
+// A stick pulled out at any step of File > Save of the set open from it
+// (every call on it failing from that step on: ENOTCONN, as where its driver
+// is gone, or EIO), and put back holding what it held at its last sync. The
+// save says it saved only where the new set reached the stick, and "nothing
+// was changed" nowhere a file of the set was replaced; the user's record
+// stays until the save's files were seen, so the next File > Open asks
+// nothing, reads one whole set (the new one where the save said it saved,
+// else the old one) and leaves nothing beside it. The same where the stick
+// is pulled out at any step of the load that finishes a save killed with
+// its first file in, or killed once committed.
+TEST_F(DataFileSets, AStickPulledOutAtAnyStepOfASaveOrOfItsRecoveryLeavesAWholeSet) {
+    const ScopedStateHome state;
+    // A marker that cannot be looked into is waited for as one being written.
+    const platform::ScopedLockPatience impatient{std::chrono::milliseconds(0)};
+    BuildConfiguration();
+    const std::string path = Save("set.dat");
+    const auto oldFiles = Folder();
+    const EditOfBoth edit = EditBothFiles();
+    const std::function<void(FaultyFileSystem&)> stick = [](FaultyFileSystem& faults) {
+        faults.MountMode(0777, EPERM);
+        faults.NoHardLinks();
+    };
+    DataFileName = path;
+    const auto log = SaveLog(stick);
+    const int freIn = [&] {
+        for (const std::string& line : log)
+            if (line.find(": rename ") != std::string::npos && line.ends_with("-> " + dir.file("set.fre")))
+                return std::stoi(line);
+        return 0;
+    }();
+    const int committed = CommitStep(log);
+    ASSERT_GT(freIn, 0);
+    ASSERT_GT(committed, freIn);
+    // Whether a step before `n` of `log` replaced a file of the set.
+    const auto replacedBefore = [&](const std::vector<std::string>& steps, int n) {
+        return std::any_of(steps.begin(), steps.end(), [&](const std::string& line) {
+            return std::stoi(line) < n && line.find(": rename ") != std::string::npos &&
+                   (line.ends_with("-> " + dir.file("set.fre")) || line.ends_with("-> " + dir.file("set.dat")));
+        });
+    };
+    // The texts of what was said from the `from`-th prompt on.
+    const auto saidSince = [&](std::size_t from) {
+        std::vector<std::string> texts;
+        for (std::size_t i = from; i < prompts.asked().size(); ++i)
+            if (!prompts.asked()[i].text.empty()) texts.push_back(prompts.asked()[i].text);
+        return texts;
+    };
+    // The set open, edited, with `killedAfter` a save of it killed after that step.
+    const auto edited = [&](int killedAfter) {
+        RestoreFolder(oldFiles);
+        SetOfFiles::ForgetSaves();
+        {
+            FaultyFileSystem opening;
+            stick(opening);
+            ASSERT_TRUE(ReadDatFile(path));
+        }
+        Redo(edit);
+        if (killedAfter == 0) return;
+        FaultyFileSystem faults;
+        stick(faults);
+        faults.DieAfter(killedAfter);
+        Answering(Answer::Ok, [] { return WriteDatFile(); });
+    };
+    // Once the stick is back: the next File > Open asks nothing and reads
+    // one whole set, the new one or not, and nothing stands beside it.
+    const auto opensWhole = [&](bool isNew) {
+        FaultyFileSystem back;
+        stick(back);
+        back.Renumber(dir.path(), 1000);
+        NewRadioData();
+        const std::size_t asked = prompts.asked().size();
+        ASSERT_TRUE(ReadDatFile(path));
+        EXPECT_EQ(saidSince(asked), std::vector<std::string>{});
+        EXPECT_EQ(CurData.FunSet.DTMF.DTMFSelfID.raw(), isNew ? "999" : "123");
+        EXPECT_EQ(UFreList[0].CHName.value() == "NEWNAME", isNew);
+        for (const auto& [name, bytes] : Folder()) EXPECT_FALSE(IsSaveTraceName(name)) << name;
+        EXPECT_TRUE(RecordsIn(state.path()).empty());
+    };
+    struct Row {
+        const char* what;
+        int killedAfter;  // 0: the save itself meets the stick pulled out
+        bool isNew;       // what a killed save left, once finished
+    };
+    const Row rows[] = {
+        {"a save", 0, false},
+        {"the load that finishes a save killed with set.fre in", freIn, false},
+        {"the load that finishes a save killed once committed", committed, true},
+    };
+    for (const Row& row : rows) {
+        for (const int error : {ENOTCONN, EIO}) {
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(std::string(row.what) + ", the stick pulled out at step " + std::to_string(n) +
+                             (error == EIO ? " (EIO)" : " (ENOTCONN)"));
+                edited(row.killedAfter);
+                bool done = false, out = false, replaced = false;
+                const std::size_t asked = prompts.asked().size();
+                {
+                    FaultyFileSystem faults;
+                    stick(faults);
+                    faults.PullOut(dir.path(), n, error);
+                    done = row.killedAfter ? Answering(Answer::No, [&] { return ReadDatFile(path); })
+                                           : Answering(Answer::Ok, [] { return WriteDatFile(); });
+                    out = faults.Out();
+                    replaced = replacedBefore(faults.log, n);
+                    faults.Heal();
+                }
+                for (const std::string& text : saidSince(asked)) {
+                    if (replaced) EXPECT_EQ(text.find("othing was changed"), std::string::npos) << text;
+                    if (done && !row.killedAfter) EXPECT_TRUE(text.starts_with("The set was saved.")) << text;
+                }
+                opensWhole(row.killedAfter ? row.isNew : done);
+                if (!out) break;
+            }
         }
     }
 }

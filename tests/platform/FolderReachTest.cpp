@@ -128,8 +128,7 @@ std::string Reads(const SetOfFiles& set, const FolderContents& files) {
 // would take.
 std::string CutShortSaying(const SetOfFiles& set, const std::vector<std::string>& marked, const std::string& why) {
     return "refused: " + set.Paths()[0] + ": A save of " + Joined(marked) + " was cut short" +
-           When(platform::traces::MarkerOf(set.folder + "/" + marked.front())) + ", by process " +
-           std::to_string(::getpid()) + " on this machine. " + why + " " + kCannotTell;
+           When(platform::traces::MarkerOf(set.folder + "/" + marked.front())) + ", by this program on this machine. " + why + " " + kCannotTell;
 }
 // Why, where it was the user's own save, recorded in another state folder
 // (where it was another's: HisSave).
@@ -593,7 +592,7 @@ TEST(FolderReach, AReaderWhoCannotWriteTheFolderReadsASetLeftWholeAndIsAskedAbou
                     "a.fre holds that save's new contents; a.ted and a.dat hold their old contents";
                 EXPECT_EQ(LoadSaying(set), "refused: " + dir.file("a.fre") +
                                                ": A save of a.fre, a.ted and a.dat was cut short" + When(records[0]) +
-                                               ", by process " + std::to_string(::getpid()) + " on this machine, and " +
+                                               ", by this program on this machine, and " +
                                                Me() + "'s record of it cannot finish it (a.fre: Read-only file "
                                                "system): " + stands +
                                                ". Nothing was changed.");

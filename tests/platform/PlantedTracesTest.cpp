@@ -74,8 +74,9 @@ std::string Bob() { return traces::UserName(::geteuid() + 1); }
 // The name of the marker beside a file named `name`.
 std::string MarkerName(const std::string& name) { return traces::NameOf(traces::MarkerOf("/" + name)); }
 
-// How a message names a program of this machine.
-std::string OnThisMachine(long pid = ::getpid()) { return "process " + std::to_string(pid) + " on this machine"; }
+// How a message that tells of a save cut short names a program of this
+// machine.
+const std::string kThisProgramHere = "this program on this machine";
 
 // What a marker of this version beside `target` holds: it names the file
 // by its name alone.
@@ -699,7 +700,7 @@ TEST(PlantedMarker, AnotherUserIsToldTheOwnersSaveOfHisSetWasCutShort) {
     const FolderContents before = folder.Everything();
     EXPECT_EQ(folder.Load(), "cut short: " + files[0] + ": " +
                                  TheirSave("cfg.dat and cfg.fre",
-                                           When(folder.In(MarkerName("cfg.dat"))) + ", by " + OnThisMachine(), Bob()));
+                                           When(folder.In(MarkerName("cfg.dat"))) + ", by " + kThisProgramHere, Bob()));
     EXPECT_EQ(folder.Load(true), "saved cfg.dat;channels;");
     EXPECT_TRUE(folder.Save().starts_with("elsewhere: "));
     EXPECT_EQ(folder.Everything(), before);
@@ -757,7 +758,7 @@ TEST(PlantedMarker, AnotherUsersMarkersAreHisAlone_NeedsRoot) {
     EXPECT_EQ(other.Take(kLoad),
               "cut short: " + files[0] + ": " +
                   TheirSave("cfg.dat and cfg.fre",
-                            When(set + "/" + MarkerName("cfg.dat")) + ", by " + OnThisMachine(std::stol(killedBy)),
+                            When(set + "/" + MarkerName("cfg.dat")) + ", by " + kThisProgramHere,
                             ownerName));
     EXPECT_EQ(other.Take(kLoadAsItStands), "saved cfg.dat;new cfg.fre;");
     EXPECT_TRUE(other.Take(kSave).starts_with("elsewhere: "));
@@ -790,7 +791,7 @@ TEST(PlantedTraces, AnEarlierVersionsJournalIsNeverCarriedOut) {
         if (journal) plants.push_back(*journal);
         return plants;
     };
-    const std::string byVm2 = ", by process 4242 on the machine vm2, in an earlier version of this program";
+    const std::string byVm2 = ", by an earlier version of this program on the machine vm2";
     struct Case {
         const char* what;
         std::vector<Plant> planted;
@@ -800,7 +801,7 @@ TEST(PlantedTraces, AnEarlierVersionsJournalIsNeverCarriedOut) {
     const Case cases[] = {
         {"a journal of the 7th version", planted(Plant{"set/" + jnl, JournalText(entries, 7)}), "set/" + jnl, byVm2},
         {"a journal of the 3rd version, which names no program", planted(Plant{"set/" + jnl, JournalText(entries, 3)}),
-         "set/" + jnl, ", in an earlier version of this program"},
+         "set/" + jnl, ", by an earlier version of this program"},
         {"a journal under the name it was given once committed",
          planted(Plant{"set/.kq-1-3.jok", JournalText(entries, 6)}, jnl, 2), "set/.kq-1-3.jok", byVm2},
         {"a journal of the 5th version, his markers of the 1st",
@@ -942,7 +943,7 @@ TEST(PlantedMarker, WhatStandsInAMarkersWayIsNamedAtOnceAndNeverFollowed) {
          .planted = {at, MarkerBytes("cfg.dat")},
          .saves = "",
          .loads = "cut short: <set>/cfg.dat: " +
-                  NoRecord("cfg.dat", "<when>, by " + OnThisMachine(), kStateFolderLost)},
+                  NoRecord("cfg.dat", "<when>, by " + kThisProgramHere, kStateFolderLost)},
         {"an earlier version's marker of his, leading nowhere", {at, EarlierMarker(".kq-1-5.jnl", "cfg.dat")}, ""},
         {"a second name of a file of his", HardLinkAt(at, "set/notes.txt"), ""},
     };

@@ -78,16 +78,20 @@ TEST(WriteFileHead, AFileOfAnyLengthKeepsItsRestWholeEvenWhenAStepFails) {
     for (int n = 1;; ++n) {
         SCOPED_TRACE("failed step " + std::to_string(n));
         dir.write("big.cb", old);
-        bool written = false;
+        std::optional<platform::FileProblem> problem;
         {
             FaultyFileSystem faults;
             faults.FailStep(n);
-            written = !platform::WriteFileHead(dir.file("big.cb"), Bytes(head));
+            problem = platform::WriteFileHead(dir.file("big.cb"), Bytes(head));
             steps = faults.steps;
         }
+        const bool written = !problem;
         const std::string after = dir.read("big.cb");
         EXPECT_EQ(after.size(), old.size()) << "never shorter";
-        EXPECT_TRUE(written ? after == now : after == old);
+        // A sync of the folder that failed once the new file went in leaves
+        // it there, and says that it may not be on the disk.
+        const bool unsynced = problem && problem->reason.ends_with("but may not have reached the disk");
+        EXPECT_TRUE(written || unsynced ? after == now : after == old) << (problem ? problem->Text() : "");
         if (steps < n) {
             EXPECT_TRUE(written);
             break;

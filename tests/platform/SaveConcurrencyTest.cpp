@@ -301,7 +301,7 @@ TEST(SaveRecovery, ARecordThatCannotFinishItsSaveIsToldAndKeepsNoSaveFromTheSet)
         EXPECT_EQ(told->kind, platform::FileProblem::Kind::CutShort);
         EXPECT_EQ(told->Text(),
                   dir.file("a.fre") + ": A save of a.fre, a.ted and a.dat was cut short on 2026-12-13 at 09:41, by "
-                  "process " + std::to_string(::getpid()) + " on this machine, and " +
+                  "this program on this machine, and " +
                   platform::traces::UserName(::geteuid()) + "'s record of it cannot finish it: a.fre holds that "
                   "save's new contents; a.ted and a.dat hold their old contents; the old contents of a.fre are "
                   "missing. Nothing was changed.");

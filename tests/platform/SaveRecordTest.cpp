@@ -338,8 +338,7 @@ std::regex NoRecordText(const std::string& state) {
         return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
     };
     return std::regex("A save of (a\\.fre|a\\.ted|a\\.dat)((, | and )(a\\.ted|a\\.dat))* was cut short on "
-                      "\\d{4}-\\d\\d-\\d\\d at \\d\\d:\\d\\d, by process " +
-                      std::to_string(::getpid()) + " on this machine\\. " +
+                      "\\d{4}-\\d\\d-\\d\\d at \\d\\d:\\d\\d, by this program on this machine\\. " +
                       quoted(platform::traces::UserName(::geteuid())) +
                       "'s record of that save is not in his state folder \\(" + quoted(state + "/kq314") +
                       "\\): [^.]+\\. " + quoted(kCannotTell));
@@ -496,6 +495,54 @@ TEST(SaveRecord, ASaveKilledAtAnyStepIsFinishedByTheNextLoadWithoutAQuestion) {
     }
 }
 
+// A committed save whose renames never reached the stick (committed by an
+// earlier build though the folder's sync failed): put back, the stick holds
+// the old set, the new files at their temporary names and the old ones'
+// backups. The next load puts each new file in from its temporary name,
+// reads the new set without a question and leaves nothing beside it. Where
+// one new file is nowhere, nothing changes and nothing goes: the load says
+// what stands and why, and asks.
+TEST(SaveRecord, ACommittedSaveWhoseRenamesTheStickLostIsFinishedFromItsTemporaryFiles) {
+    TempDir dir;
+    const SetOfFiles set = SetIn(dir);
+    const ScopedStateHome home;
+    const int commit = CommitStep(set, kFatStick);
+    ASSERT_GT(commit, 0);
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "a.dat's new contents lost too" : "every new file at its temporary name");
+        set.Reset('o');
+        ASSERT_TRUE(SaveDyingAfter(set, commit, kFatStick));
+        const FolderContents records = RecordsIn(home.path());
+        ASSERT_EQ(records.size(), 1u);
+        const auto record = platform::traces::DecodeRecord(Bytes(records.begin()->second));
+        ASSERT_TRUE(record && record->committed);
+        for (const platform::traces::RecordedFile& f : record->files) {
+            fs::rename(f.target, set.folder + "/" + f.temp);
+            Write(f.target, Read(set.folder + "/" + f.backup));
+            if (lost && f.target.ends_with("/a.dat")) fs::remove(set.folder + "/" + f.temp);
+        }
+        ASSERT_EQ(set.ReadNow(), set.Loaded('o'));
+        const FolderLook before = Look(set.folder);
+        const auto loaded = LoadRemounted(set, kFatStick);
+        if (!lost) {
+            ASSERT_EQ(loaded.index(), 0u) << std::get<1>(loaded).Text();
+            EXPECT_EQ(std::get<std::string>(loaded), set.Loaded('n'));
+            EXPECT_EQ(TracesIn(set.folder), "");
+            EXPECT_EQ(RecordsIn(home.path()), FolderContents{});
+            continue;
+        }
+        ASSERT_EQ(loaded.index(), 1u) << std::get<0>(loaded);
+        EXPECT_EQ(std::get<FileProblem>(loaded).kind, FileProblem::Kind::CutShort);
+        EXPECT_NE(std::get<FileProblem>(loaded).reason.find("cannot finish it (a.dat: its new contents are missing): "
+                                                            "a.fre, a.ted and a.dat hold their old contents. Nothing "
+                                                            "was changed."),
+                  std::string::npos)
+            << std::get<FileProblem>(loaded).reason;
+        EXPECT_EQ(Look(set.folder), before);
+        EXPECT_EQ(RecordsIn(home.path()).size(), 1u);
+    }
+}
+
 // A folder whose files all show other numbers than its record names, that
 // keeps owners and makes hard links (a folder restored from a copy), is no
 // stick: it holds none of the files the record names, whatever their names
@@ -537,8 +584,10 @@ TracesOf TracesBeside(const SetOfFiles& set, const std::string& file) {
 
 // After a save of his was killed with its first file in, a file at a name
 // its record gave that is not the very file the record names there (a copy
-// with the same bytes, or one no longer his) is never put into the set nor
-// removed. Where it is the backup the set needs, the record cannot finish:
+// with the same bytes, or one no longer his), or is no longer what it held
+// (written in place through a second name, or on a stick saved again
+// elsewhere with other bytes of the same length), is never put into the set
+// nor removed. Where it is the backup the set needs, the record cannot finish:
 // the load asks, saying what stands, and nothing changes. A temporary file
 // or marker of that save's that is now another user's stays, while the
 // record puts back what is its own to put back. A file of the set swapped
@@ -556,7 +605,7 @@ TEST(SaveRecord, AFileAtARecordedNameThatIsNotTheOneRecordedIsNeitherPutInNorRem
     const Pick tedTemp = [](const SetOfFiles& s) { return TracesBeside(s, "a.ted").temp; };
     const Pick freMarker = [](const SetOfFiles& s) { return TracesBeside(s, "a.fre").marker; };
     const Pick fre = [](const SetOfFiles&) { return std::string("a.fre"); };
-    enum class Made { ACopy, AnothersSeen, AnothersGiven };
+    enum class Made { ACopy, AnothersSeen, AnothersGiven, WrittenThroughALink, OtherBytes };
     enum class Then { CannotFinish, RolledBack, Asks };
     struct Case {
         const char* what;
@@ -564,10 +613,10 @@ TEST(SaveRecord, AFileAtARecordedNameThatIsNotTheOneRecordedIsNeitherPutInNorRem
         Made made;
         Then then;
         std::string said = "";  // what the load says of what it left alone, after the set
+        Seam as = {};           // the file system of the save and the load; a stick is put back
     };
     const std::string cannot =
-        "A save of a.fre, a.ted and a.dat was cut short on \\d{4}-\\d\\d-\\d\\d at \\d\\d:\\d\\d, by process " +
-        std::to_string(::getpid()) + " on this machine, and " + me +
+        "A save of a.fre, a.ted and a.dat was cut short on \\d{4}-\\d\\d-\\d\\d at \\d\\d:\\d\\d, by this program on this machine, and " + me +
         "'s record of it cannot finish it: a.fre holds that save's new contents; a.ted and a.dat hold their old "
         "contents; the old contents of a.fre are missing. Nothing was changed.";
     const Case cases[] = {
@@ -580,19 +629,37 @@ TEST(SaveRecord, AFileAtARecordedNameThatIsNotTheOneRecordedIsNeitherPutInNorRem
         {"a.fre's marker, now shown as another user's", freMarker, Made::AnothersSeen, Then::RolledBack,
          "said: " + set.Paths().front() + ": " + LeftAlone("a.fre", other, me) + "\n"},
         {"a.fre, a copy of what the save wrote", fre, Made::ACopy, Then::Asks},
+        {"a.fre's backup, written in place through a second name", freBackup, Made::WrittenThroughALink,
+         Then::CannotFinish},
+        {"a.ted's temporary file on a stick, other bytes of its length", tedTemp, Made::OtherBytes, Then::RolledBack,
+         "", kFatStick},
+        {"a.fre's backup on a stick, other bytes of its length", freBackup, Made::OtherBytes, Then::CannotFinish, "",
+         kFatStick},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.made == Made::AnothersGiven && !root) continue;  // only the superuser gives a file away
         set.Reset('o');
-        ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+        ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set, c.as));
         const std::string name = c.file(set);
         ASSERT_FALSE(name.empty());
         const std::string path = set.folder + "/" + name;
         if (c.made == Made::ACopy) CopyInPlace(path);
         if (c.made == Made::AnothersGiven) ASSERT_EQ(::chown(path.c_str(), 4321, 4321), 0);
+        if (c.made == Made::WrittenThroughALink || c.made == Made::OtherBytes) {
+            std::string other = Read(path);
+            for (char& b : other) b = b == 'x' ? 'y' : 'x';
+            const std::string second = dir.file("second");
+            if (c.made == Made::WrittenThroughALink) fs::create_hard_link(path, second);
+            else Write(second, "");
+            const int fd = ::open(second.c_str(), O_WRONLY);
+            ASSERT_EQ(::write(fd, other.data(), other.size()), static_cast<ssize_t>(other.size()));
+            ::close(fd);
+            if (c.made == Made::OtherBytes) fs::rename(second, path);
+        }
         const FolderLook before = Look(set.folder);
         FaultyFileSystem seam;
+        if (c.as) c.as(seam), seam.Renumber(set.folder, kRemounted);
         if (c.made == Made::AnothersSeen) seam.ForeignOwner(name);
         const auto loaded = LoadOrWhy(set);
         EXPECT_EQ(StepsOn(seam.log, {path}), std::vector<std::string>{}) << "the file is not the save's";
@@ -615,9 +682,13 @@ TEST(SaveRecord, AFileAtARecordedNameThatIsNotTheOneRecordedIsNeitherPutInNorRem
         seam.Heal();
         EXPECT_EQ(set.Save('b'), "");
         EXPECT_EQ(set.Load(), set.Loaded('b'));
-        // A file beside the set stays; a file of the set is the save's to write.
-        if (c.made != Made::AnothersSeen && name != "a.fre")
+        // A file beside the set stays; a file of the set is the save's to
+        // write. A backup the save kept is its own, and goes, where another
+        // name keeps what was written through it.
+        if (c.made != Made::AnothersSeen && c.made != Made::WrittenThroughALink && name != "a.fre")
             EXPECT_EQ(Look(set.folder)[name], before.at(name)) << "the file stays";
+        if (c.made == Made::WrittenThroughALink) EXPECT_EQ(Read(dir.file("second")), before.at(name).first);
+        fs::remove(dir.file("second"));
     }
 }
 
@@ -909,7 +980,7 @@ TEST(SaveRecord, AnEarlierVersionsSaveCutShortIsToldAndNeverKeepsTheSetFromHim) 
             ASSERT_EQ(loaded.index(), 1u) << std::get<0>(loaded);
             const FileProblem& refused = std::get<FileProblem>(loaded);
             EXPECT_EQ(refused.kind, FileProblem::Kind::CutShort);
-            EXPECT_NE(refused.reason.find(", in an earlier version of this program. "), std::string::npos)
+            EXPECT_NE(refused.reason.find(", by an earlier version of this program"), std::string::npos)
                 << refused.reason;
             EXPECT_NE(refused.reason.find(": " + kEarlierVersion + ". " + kCannotTell), std::string::npos)
                 << refused.reason;

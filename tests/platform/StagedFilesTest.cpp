@@ -371,7 +371,7 @@ TEST(StagedFiles, AnEarlierVersionsMarkerWhoseJournalCannotBeReadIsToldAndMovesN
         {"reading it fails", [&](FaultyFileSystem& seam) { seam.FailReads(journal); }},
         {"it cannot be opened", [&](FaultyFileSystem& seam) { seam.Unopenable(journal); }},
     };
-    const std::string told = "A save of a.dat was cut short on 2026-12-13 at 09:41, in an earlier version of this "
+    const std::string told = "A save of a.dat was cut short on 2026-12-13 at 09:41, by an earlier version of this "
                              "program. " + platform::traces::UserName(::geteuid()) +
                              "'s record of that save is not in his state folder (" +
                              platform::traces::StatePathForMessages() +

@@ -30,6 +30,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "platform/FileSystem.h"
 #include "platform/save/SaveRecord.h"
 #include "platform/save/SaveWriter.h"
@@ -130,7 +134,20 @@ public:
     // entry that lets `user` read what is made in it; its own list, and what
     // it holds, stay as they are.
     void DefaultListedUser(std::string folder, uid_t user) { defaultListed_ = {std::move(folder), user}; }
+    // From step `from` on, every call on `folder` or on a file in it fails
+    // with `error` (ENOTCONN, EIO), as where a stick was pulled out. Heal
+    // puts the stick back holding what it held at its last successful sync
+    // there (of the folder or of any file in it), or when this was called:
+    // what a stick keeps of the changes made on it.
+    void PullOut(std::string folder, int from, int error) {
+        pulled_ = Pulled{std::move(folder), from, error, false, {}};
+        pulled_->kept = Held(pulled_->folder);
+    }
+    // Whether the stick is out.
+    bool Out() const { return pulled_ && pulled_->out; }
     void Heal() {
+        if (pulled_) PutBack(pulled_->folder, pulled_->kept);
+        pulled_.reset();
         failStep_ = dieAfter_ = -1;
         readOnly_.clear();
         spaceLeft_.reset();
@@ -161,6 +178,7 @@ public:
     int OpenAt(int folder, const std::string& name, int flags, mode_t mode) override {
         const std::string path = PathOf(folder, name);
         if (beforeOpen) beforeOpen(path);
+        if (IsOut(path)) return Failed(pulled_->error);
         // A walk passes through a folder without opening it to read.
         const bool walking = (flags & O_PATH) != 0;
         // An exclusive creation meets an existing file before its permissions.
@@ -176,10 +194,12 @@ public:
             return fd;
         }
         if (const int e = Step("open " + path, path)) return Failed(e);
+        if (IsOut(path)) return Failed(pulled_->error);
         return Opened(FileSystem::OpenAt(folder, name, flags, mode), path, openPaths_);
     }
     ssize_t Read(int fd, void* buffer, std::size_t size) override {
         const bool known = fd >= 0 && static_cast<std::size_t>(fd) < readPaths_.size();
+        if (IsOut(fd)) return Failed(pulled_->error);
         if (known && ReadFails(readPaths_[fd])) return -1;
         const ssize_t n = FileSystem::Read(fd, buffer, size);
         if (known && n > 0) {
@@ -202,6 +222,7 @@ public:
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
         if (const int e = Step("write", "")) return Failed(e);
+        if (IsOut(fd)) return Failed(pulled_->error);
         if (spaceLeft_) {
             if (*spaceLeft_ == 0) return Failed(ENOSPC);
             size = std::min(size, *spaceLeft_);
@@ -213,9 +234,12 @@ public:
     // the disk would only slow every step down.
     int Sync(int fd) override {
         if (const int e = Step("sync", "")) return Failed(e);
+        if (IsOut(fd)) return Failed(pulled_->error);
+        if (pulled_ && IsIn(PathOfOpen(fd), pulled_->folder)) pulled_->kept = Held(pulled_->folder);
         return fd >= 0 ? 0 : Failed(EBADF);
     }
     int Close(int fd) override {
+        const bool out = IsOut(fd);
         for (auto* paths : {&readPaths_, &openPaths_})
             if (fd >= 0 && static_cast<std::size_t>(fd) < paths->size()) (*paths)[fd].clear();
         // A folder or link opened only to walk through holds nothing.
@@ -223,32 +247,37 @@ public:
         // A killed process's files are closed all the same.
         const int e = Step("close", "");
         const int result = FileSystem::Close(fd);
-        return e ? Failed(e) : result;
+        return e ? Failed(e) : out ? Failed(pulled_->error) : result;
     }
     int ChangeMode(int fd, mode_t mode) override {
         if (const int e = Step("chmod", "")) return Failed(e);
+        if (IsOut(fd)) return Failed(pulled_->error);
         if (modeError_) return Failed(modeError_);
         if (mountMode_) return 0;
         return FileSystem::ChangeMode(fd, mode);
     }
     int ChangeOwner(int fd, uid_t owner, gid_t group) override {
         if (const int e = Step("chown", "")) return Failed(e);
+        if (IsOut(fd)) return Failed(pulled_->error);
         if (ownerError_) return Failed(ownerError_);
         if (mountOwner_) return 0;
         return FileSystem::ChangeOwner(fd, owner, group);
     }
     int CopyPermissions(int from, int to) override {
         if (const int e = Step("copy permissions", "")) return Failed(e);
+        if (IsOut(from) || IsOut(to)) return Failed(pulled_->error);
         if (modeError_) return Failed(modeError_);
         if (mountMode_) return 0;
         return FileSystem::CopyPermissions(from, to);
     }
     int AccessList(int fd, std::vector<platform::AccessEntry>& entries) override {
+        if (IsOut(fd)) return Failed(pulled_->error);
         if (noLists_) return entries.clear(), 0;
         if (Listed(fd)) return entries = ListFor(listed_->second), 0;
         return FileSystem::AccessList(fd, entries);
     }
     int DefaultAccessList(int folder, std::vector<platform::AccessEntry>& entries) override {
+        if (IsOut(folder)) return Failed(pulled_->error);
         if (noLists_) return entries.clear(), 0;
         if (Listed(folder)) return entries = ListFor(listed_->second), 0;
         if (defaultListed_ && IsFolder(folder, defaultListed_->first))
@@ -258,21 +287,27 @@ public:
     int MakeFolderAt(int folder, const std::string& name, mode_t mode) override {
         const std::string path = PathOf(folder, name);
         if (const int e = Step("mkdir " + path, path)) return Failed(e);
+        if (IsOut(path)) return Failed(pulled_->error);
         return FileSystem::MakeFolderAt(folder, name, mode);
     }
     int CopyAttributes(int from, int to) override {
         if (const int e = Step("copy attributes", "")) return Failed(e);
+        if (IsOut(from) || IsOut(to)) return Failed(pulled_->error);
         return FileSystem::CopyAttributes(from, to);
     }
     void Pause() override {
         if (onPause) onPause();
         FileSystem::Pause();
     }
-    int TryLock(int fd) override { return Locked(fd, lockError_ ? Failed(lockError_) : FileSystem::TryLock(fd)); }
+    int TryLock(int fd) override {
+        if (IsOut(fd)) return Failed(pulled_->error);
+        return Locked(fd, lockError_ ? Failed(lockError_) : FileSystem::TryLock(fd)); }
     int TryLockShared(int fd) override {
+        if (IsOut(fd)) return Failed(pulled_->error);
         return Locked(fd, lockError_ ? Failed(lockError_) : FileSystem::TryLockShared(fd));
     }
     int Status(int fd, struct stat& st) override {
+        if (IsOut(fd)) return Failed(pulled_->error);
         const int result = FileSystem::Status(fd, st);
         const bool known = fd >= 0 && static_cast<std::size_t>(fd) < openPaths_.size();
         if (result == 0) ShowMountMode(known ? openPaths_[fd] : "", st);
@@ -281,17 +316,27 @@ public:
         return result;
     }
     int StatusAt(int folder, const std::string& name, struct stat& st) override {
+        if (IsOut(PathOf(folder, name))) return Failed(pulled_->error);
         const int result = FileSystem::StatusAt(folder, name, st);
         if (result == 0) ShowMountMode(PathOf(folder, name), st);
         if (result == 0) Renumbered(PathOf(folder, name), st);
         if (result == 0) Disown(PathOf(folder, name), st);
         return result;
     }
+    int BirthTime(int fd, struct timespec& born) override {
+        if (IsOut(fd)) return Failed(pulled_->error);
+        return FileSystem::BirthTime(fd, born);
+    }
+    int ReadLink(int link, std::string& target) override {
+        if (IsOut(link)) return Failed(pulled_->error);
+        return FileSystem::ReadLink(link, target);
+    }
     // A read-only folder, and every folder in it, refuses to be written;
     // what a look says of the files in them stays the system's, since a save
     // looks at them before it writes.
     int AccessAt(int folder, const std::string& name, int mode) override {
         const std::string path = PathOf(folder, name);
+        if (IsOut(path)) return Failed(pulled_->error);
         struct stat st {};
         if ((mode & W_OK) != 0 && !readOnly_.empty() && (SameFolder(path, readOnly_) || In(path, readOnly_)) &&
             FileSystem::StatusAt(folder, name, st) == 0 && S_ISDIR(st.st_mode))
@@ -299,6 +344,7 @@ public:
         return FileSystem::AccessAt(folder, name, mode);
     }
     int ListFolder(int folder, std::vector<std::string>& names) override {
+        if (IsOut(PathOf(folder, "."))) return Failed(pulled_->error);
         if (IsUnlistable(PathOf(folder, "."))) return Failed(EACCES);
         return FileSystem::ListFolder(folder, names);
     }
@@ -306,18 +352,21 @@ public:
                  unsigned flags = 0) override {
         const std::string source = PathOf(fromFolder, from), target = PathOf(toFolder, to);
         if (const int e = Step("rename " + source + " -> " + target, target, source)) return Failed(e);
+        if (IsOut(source) || IsOut(target)) return Failed(pulled_->error);
         if (flags != 0 && noExclusiveRenames_) return Failed(EINVAL);
         return FileSystem::RenameAt(fromFolder, from, toFolder, to, flags);
     }
     int UnlinkAt(int folder, const std::string& name) override {
         const std::string path = PathOf(folder, name);
         if (const int e = Step("unlink " + path, path)) return Failed(e);
+        if (IsOut(path)) return Failed(pulled_->error);
         if (!undeletable_.empty() && path.find(undeletable_) != std::string::npos) return Failed(EPERM);
         return FileSystem::UnlinkAt(folder, name);
     }
     int LinkAt(int fromFolder, const std::string& from, int toFolder, const std::string& to) override {
         const std::string source = PathOf(fromFolder, from), target = PathOf(toFolder, to);
         if (const int e = Step("link " + source + " -> " + target, target, source)) return Failed(e);
+        if (IsOut(source) || IsOut(target)) return Failed(pulled_->error);
         if (noHardLinks_) return Failed(EPERM);
         return FileSystem::LinkAt(fromFolder, from, toFolder, to);
     }
@@ -340,11 +389,44 @@ public:
     }
 
 private:
+    // What a stick pulled out keeps: each file of its folder and its bytes.
+    using Kept = std::map<std::string, std::string>;
+    struct Pulled {
+        std::string folder;
+        int from, error;
+        bool out;
+        Kept kept;
+    };
+    static Kept Held(const std::string& folder) {
+        Kept kept;
+        std::error_code ignored;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ignored))
+            if (e.is_regular_file() && !e.is_symlink()) {
+                std::ifstream in(e.path(), std::ios::binary);
+                kept[e.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
+            }
+        return kept;
+    }
+    static void PutBack(const std::string& folder, const Kept& kept) {
+        for (const auto& [name, bytes] : Held(folder)) std::filesystem::remove(folder + "/" + name);
+        for (const auto& [name, bytes] : kept) std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+    }
+    static bool IsIn(const std::string& path, const std::string& folder) {
+        return SameFolder(path, folder) || In(path, folder);
+    }
+    // Whether a call on `path` (or on the open file `fd`) meets the stick
+    // pulled out; errno is set then.
+    bool IsOut(const std::string& path) const { return Out() && IsIn(path, pulled_->folder); }
+    bool IsOut(int fd) const { return Out() && IsIn(PathOfOpen(fd), pulled_->folder); }
+    std::string PathOfOpen(int fd) const {
+        return fd >= 0 && static_cast<std::size_t>(fd) < openPaths_.size() ? openPaths_[fd] : "";
+    }
     // The errno this step fails with, or 0 when it goes ahead.
     int Step(std::string what, const std::string& path, const std::string& other = "") {
         ++steps;
         log.push_back(std::to_string(steps) + ": " + what);
         if (beforeStep) beforeStep(steps);
+        if (pulled_ && steps >= pulled_->from) pulled_->out = true;
         if (dieAfter_ >= 0 && steps > dieAfter_) return EIO;
         if (steps == failStep_) return failError_;
         if (!readOnly_.empty() && (In(path, readOnly_) || In(other, readOnly_))) return readOnlyError_;
@@ -446,4 +528,5 @@ private:
     // and all of them.
     std::vector<std::string> readPaths_, openPaths_;
     std::set<int> walks_;  // descriptors opened only to walk through
+    std::optional<Pulled> pulled_;
 };

@@ -71,15 +71,20 @@ Look Recorded(const Place& place, const Identity& identity, const std::optional<
     Look look{OpenTrace(place)};
     TraceFile& file = look.file;
     if (file.fd < 0) {
-        // Another user's file that this one may not open is none of his.
+        // Another user's file that this one may not open is none of his; a
+        // look that failed tells nothing.
         struct stat st {};
-        if (file.odd.empty() && file.error != ENOENT && Files().StatusAt(place.At(), place.name, st) == 0 &&
-            UsersOwn(st, place.folder))
-            look.unreadable = file.error;
+        if (file.odd.empty() && file.error != ENOENT) {
+            const int looked = Files().StatusAt(place.At(), place.name, st) == 0 ? 0 : errno;
+            if (looked ? looked != ENOENT && looked != ENOTDIR : UsersOwn(st, place.folder))
+                look.unreadable = looked ? looked : file.error;
+        }
         return look;
     }
     const bool his = UsersOwn(file.st, file.folder);
-    const bool same = his && SameFile(identity, IdentityOfOpen(file.fd));
+    const Identity now = IdentityOfOpen(file.fd);
+    const bool same = his && SameFile(identity, now);
+    if (now.unknown) look.unreadable = EIO;
     std::optional<bool> holds = false;
     // The same number may be given to a new file once the old one is gone:
     // what goes into the set must also hold what the record says.
@@ -126,11 +131,15 @@ Holding HoldingAt(const RecordedFile& f, Recognition& recognition, TraceFile* op
     // A file whose old and new bytes are the same holds both: the set is
     // whole either way there.
     Holding holds = Holding::Other;
-    if (fresh.unreadable || old.unreadable) holds = Holding::Unknown;
+    int unreadable = fresh.unreadable ? fresh.unreadable : old.unreadable;
+    if (!unreadable && fresh.file.fd < 0 && old.file.fd < 0) {
+        unreadable = LookAt(target);
+        if (unreadable == ENOENT) unreadable = 0, holds = Holding::Nothing;
+    }
+    if (unreadable) holds = Holding::Unknown;
     else if (fresh.file.fd >= 0 || old.file.fd >= 0)
         holds = f.old == f.fresh ? Holding::Same : fresh.file.fd >= 0 ? Holding::Fresh : Holding::Old;
-    else if (!Exists(target)) holds = Holding::Nothing;
-    if (why) *why = fresh.unreadable ? fresh.unreadable : old.unreadable;
+    if (why) *why = unreadable;
     // The file looked at is handed on open, or closed.
     TraceFile& looked = fresh.file.fd >= 0 ? fresh.file : old.file;
     if (open && looked.fd >= 0) {
@@ -142,12 +151,15 @@ Holding HoldingAt(const RecordedFile& f, Recognition& recognition, TraceFile* op
     return holds;
 }
 
-// A change that makes one name of a set as it was: the old file put back
-// from its backup (open in `from`), or the new file removed.
+// A change that makes one name of a set hold a file the save made or kept:
+// the file open in `from` renamed over it from `source` (the old file's
+// backup put back, or the new one put in), or, with none open, the new file
+// removed.
 struct Change {
     const RecordedFile* file;
-    TraceFile from;  // open: the backup to put back; not open: the new file goes
-    TraceFile now;   // the file at the name that goes
+    Place source;
+    TraceFile from;
+    TraceFile now;  // the file at the name that goes
 };
 
 void Close(std::vector<Change>& changes) {
@@ -157,19 +169,46 @@ void Close(std::vector<Change>& changes) {
     }
 }
 
-void SyncFolders(std::span<const RecordedFile> files) {
-    std::map<std::string, Folder> folders;
-    for (const RecordedFile& f : files)
-        if (f.folder) folders.emplace(f.folder->path(), f.folder);
-    for (const auto& [path, folder] : folders) SyncFolder(folder);
-}
-
 int Remove(const Place& place) { return Files().UnlinkAt(place.At(), place.name) == 0 || errno == ENOENT ? 0 : errno; }
 
 // Why the record could not be carried out, said of the file `path`.
 FileProblem Stopped(const std::string& path, int error) { return ProblemOf(path, error); }
 FileProblem Stopped(const std::string& path, const std::string& why) {
     return {FileProblem::Kind::Failed, path, why};
+}
+
+// Makes `changes`, the last first, as the save made its changes the other
+// way round, and syncs them; `changed` tells whether a name of the set
+// changed. Whoever may rename files in the folder could have swapped
+// another file in since the look: then it is not the file the record names.
+std::optional<FileProblem> Make(std::vector<Change>& changes, std::span<const RecordedFile> files, bool& changed) {
+    FileSystem& fs = Files();
+    for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
+        const Place target = it->file->Target();
+        const int left = it->now.fd >= 0 ? LeftAt(it->now, target) : 0;
+        if (left) {
+            Close(changes);
+            return left == ENOENT ? Stopped(it->file->target, "it was replaced while the set was put right")
+                                  : Stopped(it->file->target, left);
+        }
+        // Where no file stands, none that comes meanwhile is replaced.
+        const unsigned flags = it->now.fd < 0 ? RENAME_NOREPLACE : 0;
+        const Place& source = it->source;
+        int done = it->from.fd >= 0 ? fs.RenameAt(source.At(), source.name, target.At(), target.name, flags)
+                                    : fs.UnlinkAt(target.At(), target.name);
+        if (done != 0 && flags && errno == EINVAL)
+            done = fs.RenameAt(source.At(), source.name, target.At(), target.name);
+        if (done != 0) {
+            const int error = errno;
+            Close(changes);
+            return Stopped(it->file->target, error);
+        }
+        changed = true;
+    }
+    Close(changes);
+    // Nothing the save left beside the set goes before the changes are on
+    // the disk.
+    return SyncFolders(files);
 }
 
 // Removes what the save made beside its files, each where it is still the
@@ -181,9 +220,8 @@ std::optional<FileProblem> RemoveItsFiles(std::span<const RecordedFile> files, c
     const auto remove = [&](const Place& place, const Identity& identity, const std::optional<Fingerprint>& bytes,
                             Match match = Match::Identity) -> std::optional<FileProblem> {
         Look found = Recorded(place, identity, bytes, recognition, match);
-        const int error = found.unreadable                                            ? found.unreadable
-                          : found.file.fd >= 0 && StillAt(found.file, place) ? Remove(place)
-                                                                                      : 0;
+        const int left = found.file.fd >= 0 ? LeftAt(found.file, place) : ENOENT;
+        const int error = found.unreadable ? found.unreadable : left == 0 ? Remove(place) : left == ENOENT ? 0 : left;
         found.file.Close();
         if (!error) return std::nullopt;
         return Stopped(place.Path(), error);
@@ -197,13 +235,14 @@ std::optional<FileProblem> RemoveItsFiles(std::span<const RecordedFile> files, c
             if (auto p = remove(f.Copy(), f.backupFile, f.old, Match::Identity)) return p;
     }
     for (const RecordedFile& f : files)
-        if (f.hadOld)
+        if (f.hadOld && !f.backup.empty())
             if (auto p = remove(f.Backup(), f.backupFile, f.old, Match::Kept)) return p;
-    // A marker named before it was written may still be empty.
+    // A marker named before it was written may still be empty; one the save
+    // never placed is none of its own.
     for (const RecordedFile& f : files)
-        if (auto p = remove(f.Marker(), f.markerFile, MarkerBytes(f, writer), Match::Identity)) return p;
-    SyncFolders(files);
-    return std::nullopt;
+        if (!f.markerFile.unknown)
+            if (auto p = remove(f.Marker(), f.markerFile, MarkerBytes(f, writer), Match::Identity)) return p;
+    return SyncFolders(files);
 }
 
 // Whether every file of the record was reached, so that it may be carried
@@ -215,6 +254,15 @@ std::optional<FileProblem> Unreached(std::span<const RecordedFile> files) {
 }
 
 }  // namespace
+
+std::optional<FileProblem> SyncFolders(std::span<const RecordedFile> files) {
+    std::map<std::string, Folder> folders;
+    for (const RecordedFile& f : files)
+        if (f.folder) folders.emplace(f.folder->path(), f.folder);
+    for (const auto& [path, folder] : folders)
+        if (const int error = SyncFolder(folder)) return ProblemOf(path, error);
+    return std::nullopt;
+}
 
 bool ItsFilesStand(std::span<const RecordedFile> files, const Writer& writer) {
     Recognition recognition;
@@ -228,7 +276,7 @@ bool ItsFilesStand(std::span<const RecordedFile> files, const Writer& writer) {
     });
 }
 
-std::optional<FileProblem> RollBack(std::span<const RecordedFile> files, const Writer& writer) {
+std::optional<FileProblem> RollBack(std::span<const RecordedFile> files, const Writer& writer, bool& changed) {
     if (auto unreached = Unreached(files)) return unreached;
     Recognition recognition;
     std::vector<Change> changes;
@@ -276,49 +324,57 @@ std::optional<FileProblem> RollBack(std::span<const RecordedFile> files, const W
             now.Close();
             return stop({FileProblem::Kind::Missing, f.target, "its old contents are missing"});
         }
-        changes.push_back({&f, std::move(backup.file), std::move(now)});
+        changes.push_back({&f, f.Backup(), std::move(backup.file), std::move(now)});
     }
-    // The last file first, as the save put them in the other way round.
-    FileSystem& fs = Files();
-    for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
-        const Place target = it->file->Target();
-        const bool put = it->from.fd >= 0;
-        // Whoever may rename files in the folder could have swapped another
-        // in since the look: then it is not the file the record names.
-        if (it->now.fd >= 0 && !StillAt(it->now, target))
-            return stop(Stopped(it->file->target, "it was replaced while the set was put back"));
-        const Place backup = it->file->Backup();
-        // Where no file stands, none that comes meanwhile is replaced.
-        const unsigned flags = it->now.fd < 0 ? RENAME_NOREPLACE : 0;
-        int done = put ? fs.RenameAt(backup.At(), backup.name, target.At(), target.name, flags)
-                       : fs.UnlinkAt(target.At(), target.name);
-        if (done != 0 && flags && errno == EINVAL) done = fs.RenameAt(backup.At(), backup.name, target.At(), target.name);
-        if (done != 0) return stop(Stopped(it->file->target, errno));
-    }
-    Close(changes);
-    SyncFolders(files);
+    if (auto problem = Make(changes, files, changed)) return problem;
     return RemoveItsFiles(files, writer, recognition);
 }
 
-bool NothingToPutBack(std::span<const RecordedFile> files) {
+std::optional<FileProblem> RemoveMade(std::span<const RecordedFile> files, const Writer& writer) {
+    if (auto unreached = Unreached(files)) return unreached;
+    Recognition recognition;
+    return RemoveItsFiles(files, writer, recognition);
+}
+
+bool LeftWhole(std::span<const RecordedFile> files, bool committed) {
     Recognition recognition;
     bool ours = false, others = false;
     for (const RecordedFile& f : files) {
         if (!f.folder) return false;
         const Holding holds = HoldingAt(f, recognition);
-        if (holds == Holding::Fresh || holds == Holding::Unknown) return false;
-        if (holds == Holding::Nothing && f.hadOld &&
+        if (holds == Holding::Unknown || holds == (committed ? Holding::Old : Holding::Fresh)) return false;
+        if (!committed && holds == Holding::Nothing && f.hadOld &&
             Stands(f.Backup(), f.backupFile, f.old, recognition, Match::IdentityBytes))
             return false;
         ours = ours || holds == Holding::Old || holds == Holding::Same;
         others = others || holds == Holding::Other;
     }
-    return !(ours && others);
+    return committed || !(ours && others);
 }
 
-std::optional<FileProblem> RollForward(std::span<const RecordedFile> files, const Writer& writer) {
+std::optional<FileProblem> RollForward(std::span<const RecordedFile> files, const Writer& writer, bool& changed) {
     if (auto unreached = Unreached(files)) return unreached;
     Recognition recognition;
+    // A name that holds the old file, or none, gets the save's temporary
+    // file, standing at its name holding the new contents. Where one cannot,
+    // nothing changes: what the save left stays, with the record.
+    std::vector<Change> changes;
+    for (const RecordedFile& f : files) {
+        TraceFile now;
+        int unreadable = 0;
+        const Holding holds = HoldingAt(f, recognition, &now, &unreadable);
+        if (holds == Holding::Fresh || holds == Holding::Same) continue;
+        Look temp = holds == Holding::Old || holds == Holding::Nothing
+                        ? Recorded(f.Temp(), f.tempFile, f.fresh, recognition, Match::IdentityBytes)
+                        : Look{};
+        changes.push_back({&f, f.Temp(), std::move(temp.file), std::move(now)});
+        if (changes.back().from.fd >= 0) continue;
+        Close(changes);
+        if (unreadable || temp.unreadable) return Stopped(f.target, unreadable ? unreadable : temp.unreadable);
+        return Stopped(f.target, holds == Holding::Other ? "it holds neither what that save found nor what it left"
+                                                         : "its new contents are missing");
+    }
+    if (auto problem = Make(changes, files, changed)) return problem;
     return RemoveItsFiles(files, writer, recognition);
 }
 

@@ -27,6 +27,9 @@
 
 namespace platform::traces {
 
+// Syncs the folders of the record's files, so that what was renamed there
+// is on the disk; why not, said of the folder.
+std::optional<FileProblem> SyncFolders(std::span<const RecordedFile> files);
 // Whether anything the record's save made or kept beside its files still
 // stands there: a temporary file, a backup or a marker of its own.
 bool ItsFilesStand(std::span<const RecordedFile> files, const Writer& writer);
@@ -36,14 +39,24 @@ bool ItsFilesStand(std::span<const RecordedFile> files, const Writer& writer);
 // beside the files. Changes nothing where a name of the set cannot be looked
 // into, or an old file is to be put back and its backup is not there as the
 // record names it (a Missing problem, said of the file); else why it
-// stopped, said of the file it stopped at.
-std::optional<FileProblem> RollBack(std::span<const RecordedFile> files, const Writer& writer);
-// Every new file is in place: removes what the save made beside them.
-std::optional<FileProblem> RollForward(std::span<const RecordedFile> files, const Writer& writer);
-// Whether a roll-back would change no name of the set: it stands as it did
-// before that save (a file that holds neither stays in either case), and only
-// what the save made beside it is left to remove.
-bool NothingToPutBack(std::span<const RecordedFile> files);
+// stopped, said of the file it stopped at. `changed` is set once a name of
+// the set changed.
+std::optional<FileProblem> RollBack(std::span<const RecordedFile> files, const Writer& writer, bool& changed);
+// Finishes a save that went in: where a name holds the old file, or none,
+// the save's temporary file, standing at its name holding the new contents,
+// goes in; then what the save made beside the files goes. Changes nothing
+// where a name cannot be so finished, and says why.
+std::optional<FileProblem> RollForward(std::span<const RecordedFile> files, const Writer& writer, bool& changed);
+// Removes what the save made beside its files, where it changed none of
+// them (it never went on to replace the set, or it did and its own
+// process saw every new file in place and on the disk).
+std::optional<FileProblem> RemoveMade(std::span<const RecordedFile> files, const Writer& writer);
+// Whether the set stands whole as that save left it, so that a load may
+// read it though the record cannot be carried out now: before the commit,
+// as it stood before the save (a file that holds neither stays in either
+// case), with only what the save made beside it left to remove; after it,
+// with no name holding its old file.
+bool LeftWhole(std::span<const RecordedFile> files, bool committed);
 // "a.fre holds that save's new contents, and its old contents are missing;
 // a.dat holds its old contents": what stands at each name of the set, as
 // the record tells it.

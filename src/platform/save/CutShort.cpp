@@ -37,8 +37,11 @@ std::string WhenAndWho(const struct timespec& when, const std::optional<Writer>&
     if (written > 0 && ::localtime_r(&written, &local) &&
         std::strftime(text, sizeof text, " on %Y-%m-%d at %H:%M", &local) > 0)
         out += text;
-    if (writer) out += (out.empty() ? " " : ", ") + std::string("by ") + Described(*writer);
-    if (earlier) out += (out.empty() ? " " : ", ") + std::string("in an earlier version of this program");
+    // Which program, not which process: a process number tells a user
+    // nothing.
+    if (writer || earlier)
+        out += (out.empty() ? " by " : ", by ") + std::string(earlier ? "an earlier version of " : "") + "this program" +
+               (writer ? " on " + MachineOf(*writer) : "");
     return out;
 }
 
@@ -89,11 +92,12 @@ FileProblem NoRecordOf(const std::string& path, const CutShortSave& save) {
 }
 
 FileProblem RecordCannotFinish(const std::string& path, const CutShortSave& save, const std::string& stands,
-                               const std::string& stopped) {
+                               const std::string& stopped, bool changed) {
     return {FileProblem::Kind::CutShort, path,
             "A save of " + SetNames(save.files) + " was cut short" + WhenAndWho(save.when, save.writer, false) +
                 ", and " + UserName(ActingFor().user) + "'s record of it cannot finish it" +
-                (stopped.empty() ? "" : " (" + stopped + ")") + ": " + stands + ". Nothing was changed."};
+                (stopped.empty() ? "" : " (" + stopped + ")") + ": " + stands + "." +
+                (changed ? "" : " Nothing was changed.")};
 }
 
 FileProblem LeftAloneBeside(const std::string& path, const std::string& file, const std::string& markerOwner) {

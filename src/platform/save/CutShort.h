@@ -21,7 +21,7 @@ std::string SetNames(std::span<const std::string> files);
 // "a, b and c".
 std::string Joined(const std::vector<std::string>& names);
 
-// " on 2026-12-13 at 09:41, by process 1234 on this machine": when a save
+// " on 2026-12-13 at 09:41, by this program on this machine": when a save
 // was made (`when`, a file's time of change) and by which program, as far
 // as that is known; `earlier` where an earlier version of this program
 // made it.
@@ -51,9 +51,10 @@ struct CutShortSave {
 FileProblem NoRecordOf(const std::string& path, const CutShortSave& save);
 // The same where the user's record of the save cannot finish it: `stands`
 // says what stands (platform/save/CarryOut.h, WhatStands), `stopped` where
-// it stopped and why, where that is not an old file missing ("" then).
+// it stopped and why, where that is not an old file missing ("" then), and
+// `changed` whether the load changed a name of the set before it stopped.
 FileProblem RecordCannotFinish(const std::string& path, const CutShortSave& save, const std::string& stands,
-                               const std::string& stopped);
+                               const std::string& stopped, bool changed);
 
 // The question that follows either, with its title.
 extern const char* const kOpenAsItStands;

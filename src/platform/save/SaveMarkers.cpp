@@ -159,9 +159,10 @@ MarkerLook LookAtMarker(const Place& target, Folders& folders) {
     // own files too, whose reads then say why), anything but a file, a file
     // this user may not read (his program makes none), or an empty one (its
     // save died before it changed any file): no save of this program's
-    // stands.
+    // stands. A look that failed otherwise tells nothing.
     struct stat st {};
-    if (Files().StatusAt(look.place.At(), look.place.name, st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+    const int looked = Files().StatusAt(look.place.At(), look.place.name, st) == 0 ? 0 : errno;
+    if (looked == ENOENT || looked == ENOTDIR || looked == EACCES || (!looked && (!S_ISREG(st.st_mode) || st.st_size == 0)))
         return look;
     look.st = st;
     TraceFile found = OpenTrace(look.place);

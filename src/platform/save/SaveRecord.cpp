@@ -365,9 +365,7 @@ bool RecordedSave::Replacing(std::span<const std::pair<std::size_t, RecordedFile
         text += Line("F", {std::to_string(index), f.hadOld ? "1" : "0", f.backup,
                            IdentityText(f.hadOld ? f.oldFile : Identity{}), f.old ? f.old->Text() : "-",
                            f.fresh ? f.fresh->Text() : "-", IdentityText(f.markerFile)});
-    if (!Append(text + std::string(kEnd), true)) return false;
-    if (place_) SyncFolder(place_->folder);
-    return true;
+    return Append(text + std::string(kEnd), true) && (!place_ || SyncFolder(place_->folder) == 0);
 }
 
 bool RecordedSave::Copying(std::size_t index, const Place& copy, int fd) {

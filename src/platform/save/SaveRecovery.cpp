@@ -225,9 +225,10 @@ traces::TraceFile LockRecord(const Place& place, const struct stat& read, const 
             }
         }
         if (lock.fd >= 0) {
-            if (lock.st.st_dev == read.st_dev && lock.st.st_ino == read.st_ino && traces::StillAt(lock, place))
-                return lock;
+            const int left = traces::LeftAt(lock, place);
+            if (lock.st.st_dev == read.st_dev && lock.st.st_ino == read.st_ino && !left) return lock;
             lock.Close();
+            if (left && left != ENOENT) problem = traces::Unfinished(forPath, set, ProblemOf(place.Path(), left).reason);
             return lock;
         }
         if (lock.error == ENOENT || !lock.odd.empty()) return lock;
@@ -244,8 +245,9 @@ traces::TraceFile LockRecord(const Place& place, const struct stat& read, const 
 }
 
 // Why a record of the user's cannot finish its save (`why`), as a load
-// tells it: what stands, and the question that follows.
-FileProblem CannotFinish(const FoundSave& save, const std::string& forPath, const FileProblem& why) {
+// tells it: what stands (`changed`: since the load changed a name of the
+// set), and the question that follows.
+FileProblem CannotFinish(const FoundSave& save, const std::string& forPath, const FileProblem& why, bool changed) {
     traces::CutShortSave told;
     for (const RecordedFile& f : save.Record().files) told.files.push_back(f.target);
     told.writer = save.Record().writer;
@@ -253,8 +255,7 @@ FileProblem CannotFinish(const FoundSave& save, const std::string& forPath, cons
     if (Files().StatusAt(save.found.place.At(), save.found.place.name, st) == 0) told.when = st.st_mtim;
     // That an old file is missing is said with what stands.
     const std::string stopped = why.kind == FileProblem::Kind::Missing ? "" : traces::NameOf(why.path) + ": " + why.reason;
-    return traces::RecordCannotFinish(forPath, told, traces::WhatStands(save.Record().files),
-                                      stopped);
+    return traces::RecordCannotFinish(forPath, told, traces::WhatStands(save.Record().files), stopped, changed);
 }
 
 // Carries out a save of the user's own cut short, as his record of it says,
@@ -262,9 +263,10 @@ FileProblem CannotFinish(const FoundSave& save, const std::string& forPath, cons
 // and its record gone (or gone meanwhile). `held` tells whether it held the
 // record, so that what failed was the carrying out itself.
 std::optional<FileProblem> Finish(const FoundSave& save, FolderLocks& locks, Clock::time_point deadline,
-                                  const std::string& forPath, bool& held, bool& removed) {
+                                  const std::string& forPath, bool& held, bool& removed, bool& changed) {
     held = false;
     removed = true;
+    changed = false;
     const std::string set = save.Set();
     const traces::SaveRecord& record = save.Record();
     std::vector<Folder> folders;
@@ -281,10 +283,11 @@ std::optional<FileProblem> Finish(const FoundSave& save, FolderLocks& locks, Clo
     // save replaced its markers (his state restored from a copy, or another
     // state folder of his used meanwhile), or this is another folder at its
     // path or with its number. A set that merely holds what it wrote is
-    // never undone.
+    // never undone, nor one its save never went on to change.
     if (!traces::ItsFilesStand(record.files, record.writer)) problem.reset();
-    else if (record.committed) problem = traces::RollForward(record.files, record.writer);
-    else problem = traces::RollBack(record.files, record.writer);
+    else if (record.committed) problem = traces::RollForward(record.files, record.writer, changed);
+    else if (!record.replacing) problem = traces::RemoveMade(record.files, record.writer);
+    else problem = traces::RollBack(record.files, record.writer, changed);
     // A record that cannot go now (a state folder he may not write) is
     // over all the same: its save left nothing.
     if (!problem) removed = traces::RemoveRecord(save.found.place);
@@ -297,7 +300,7 @@ std::optional<FileProblem> Finish(const FoundSave& save, FolderLocks& locks, Clo
 bool RemoveStray(const Place& stray) {
     traces::TraceFile lock = traces::LockIfAbandoned(stray);
     const bool removed = lock.fd >= 0 && lock.st.st_size == 0 && traces::UsersOwn(lock.st, lock.folder) &&
-                         traces::StillAt(lock, stray) && Files().UnlinkAt(stray.At(), stray.name) == 0;
+                         !traces::LeftAt(lock, stray) && Files().UnlinkAt(stray.At(), stray.name) == 0;
     lock.Close();
     return removed;
 }
@@ -317,8 +320,8 @@ Recovered Recover(std::span<const Folder> folders, std::span<const Place> files,
     Recovered out;
     const Found found = Survey(folders, files, reached);
     for (const FoundSave& save : found.saves) {
-        bool held = false, removed = true;
-        auto problem = Finish(save, locks, deadline, forPath, held, removed);
+        bool held = false, removed = true, changed = false;
+        auto problem = Finish(save, locks, deadline, forPath, held, removed, changed);
         // Carried out, but its record stays: it is not to be carried out
         // again and again.
         if (!problem && !removed) out.unfinished.insert(save.Record().id);
@@ -328,12 +331,12 @@ Recovered Recover(std::span<const Folder> folders, std::span<const Place> files,
             continue;
         }
         out.unfinished.insert(save.Record().id);
-        // A set its save left whole (committed, or not yet changed) is read
-        // as it stands, though what the save made beside it cannot go now
-        // (a folder the user may only read).
+        // A set its save left whole is read as it stands, though what the
+        // save made beside it cannot go now (a folder the user may only
+        // read).
         const traces::SaveRecord& record = save.Record();
-        if (!out.cannot && !record.committed && !traces::NothingToPutBack(record.files))
-            out.cannot = CannotFinish(save, forPath, *problem);
+        if (!out.cannot && record.replacing && !traces::LeftWhole(record.files, record.committed))
+            out.cannot = CannotFinish(save, forPath, *problem, changed);
     }
     // A record carried out names its files no longer: what it could not
     // know as its own, and left, is looked at again.

@@ -146,7 +146,7 @@ Place NewName(const Folder& folder, Kind kind) {
         const std::string base =
             std::string(kPrefix) + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".";
         if (std::none_of(kSuffixes.begin(), kSuffixes.end(),
-                         [&](const auto& k) { return Exists({folder, base + std::string(k.second)}); }))
+                         [&](const auto& k) { return LookAt({folder, base + std::string(k.second)}) == 0; }))
             return {folder, base + std::string(SuffixOf(kind))};
     }
 }
@@ -229,9 +229,10 @@ std::string FolderOf(const std::string& path) {
 
 std::string NameOf(const std::string& path) { return fsys::path(path).filename().string(); }
 
-bool Exists(const Place& place) {
+int LookAt(const Place& place) {
     struct stat st {};
-    return Files().StatusAt(place.At(), place.name, st) == 0;
+    if (Files().StatusAt(place.At(), place.name, st) == 0) return 0;
+    return errno == ENOTDIR ? ENOENT : errno;
 }
 
 void CloseLock(int& fd) {
@@ -324,7 +325,7 @@ TraceFile OpenTrace(const Place& place) {
     // changed hands meanwhile.
     struct stat named {};
     if (fs.StatusAt(place.At(), place.name, named) != 0) {
-        t.error = errno;
+        t.error = errno == ENOTDIR ? ENOENT : errno;
         return t;
     }
     t.odd = OddKind(named.st_mode);
@@ -335,10 +336,10 @@ TraceFile OpenTrace(const Place& place) {
         t.error = errno == ELOOP ? ENOENT : errno;
         return t;
     }
-    if (fs.Status(t.fd, t.st) != 0 || !S_ISREG(t.st.st_mode) || t.st.st_dev != named.st_dev ||
-        t.st.st_ino != named.st_ino) {
+    const int looked = fs.Status(t.fd, t.st) == 0 ? 0 : errno;
+    if (looked || !S_ISREG(t.st.st_mode) || t.st.st_dev != named.st_dev || t.st.st_ino != named.st_ino) {
         t.Close();
-        t.error = ENOENT;
+        t.error = looked ? looked : ENOENT;
     }
     return t;
 }
@@ -350,7 +351,9 @@ TraceFile LockIfAbandoned(const Place& place, NoLocks noLocks) {
     struct stat st {};
     if (fs.TryLock(t.fd) != 0 && !(noLocks == NoLocks::Take && IsNoLockError(errno))) {
         t.error = errno;
-    } else if (fs.Status(t.fd, st) != 0 || st.st_nlink == 0) {
+    } else if (fs.Status(t.fd, st) != 0) {
+        t.error = errno;
+    } else if (st.st_nlink == 0) {
         t.error = ENOENT;  // removed by whoever held it
     } else {
         return t;
@@ -359,10 +362,11 @@ TraceFile LockIfAbandoned(const Place& place, NoLocks noLocks) {
     return t;
 }
 
-bool StillAt(const TraceFile& trace, const Place& place) {
+int LeftAt(const TraceFile& trace, const Place& place) {
     struct stat named {};
-    return trace.fd >= 0 && Files().StatusAt(place.At(), place.name, named) == 0 &&
-           named.st_dev == trace.st.st_dev && named.st_ino == trace.st.st_ino;
+    if (trace.fd < 0) return ENOENT;
+    if (Files().StatusAt(place.At(), place.name, named) != 0) return errno == ENOTDIR ? ENOENT : errno;
+    return named.st_dev == trace.st.st_dev && named.st_ino == trace.st.st_ino ? 0 : ENOENT;
 }
 
 int ReadOpenBlocks(int fd, const std::function<bool(std::span<const uint8_t>)>& use) {
@@ -470,13 +474,14 @@ bool TakeTag(std::string_view& t, std::string_view tag) {
     return true;
 }
 
-void SyncFolder(const Folder& folder) {
+int SyncFolder(const Folder& folder) {
     FileSystem& fs = Files();
-    if (!folder) return;
+    if (!folder) return 0;
     const int fd = fs.OpenAt(folder->fd(), ".", O_RDONLY | O_DIRECTORY | O_NONBLOCK, 0);
-    if (fd < 0) return;
-    fs.Sync(fd);
-    fs.Close(fd);
+    const int error = fd < 0 ? errno : fs.Sync(fd) == 0 ? 0 : errno;
+    if (fd >= 0) fs.Close(fd);
+    const bool unsyncable = error == EACCES || error == EPERM || error == EINVAL || KeepsNone(error);
+    return unsyncable ? 0 : error;
 }
 
 std::optional<FileProblem> KeepOld(const Place& target, const Place& backup, const std::string& name,

@@ -75,8 +75,10 @@ std::optional<Identity> ParseIdentity(std::string_view text);
 
 std::string FolderOf(const std::string& path);
 std::string NameOf(const std::string& path);
-// Whether anything (a dangling link too) has the name.
-bool Exists(const Place& place);
+// What a look at the name tells: 0 where anything (a dangling link too)
+// stands there, ENOENT where nothing does, else why the look failed: only
+// "no such file" says there is none.
+int LookAt(const Place& place);
 
 void CloseLock(int& fd);
 // Whether a hard link failed because the file system has none (FAT).
@@ -113,8 +115,10 @@ TraceFile LockIfAbandoned(const Place& place, NoLocks noLocks = NoLocks::Leave);
 // folder", "a named pipe", "a device", "a socket"); empty for a regular file
 // or nothing.
 std::string OddFileAt(const Place& place);
-// Whether the name `place` still stands for the file open in `trace`.
-bool StillAt(const TraceFile& trace, const Place& place);
+// Whether the name `place` still stands for the file open in `trace`: 0
+// where it does, ENOENT where it stands for another file or none, else why
+// that could not be told.
+int LeftAt(const TraceFile& trace, const Place& place);
 // Up to `limit` bytes of an open file, from where it stands; nothing when
 // it cannot be read, or holds more (a file longer than that is not read).
 std::optional<std::vector<uint8_t>> ReadOpen(int fd, std::size_t limit);
@@ -206,9 +210,10 @@ std::optional<std::string_view> TakeField(std::string_view& text);
 // Takes `tag` off the front of `text`, where it stands there.
 bool TakeTag(std::string_view& text, std::string_view tag);
 
-// Makes renames in a folder survive a power cut; a folder that cannot be
-// synced is no reason to fail.
-void SyncFolder(const Folder& folder);
+// Makes renames in a folder survive a power cut: 0, or why they may not
+// have reached the disk. A folder this user may not read, or a file system
+// that syncs no folders, says nothing of that.
+int SyncFolder(const Folder& folder);
 
 // Keeps the old file `target` under the name `backup` while its set is
 // replaced: a second name where the file system makes hard links, else a

@@ -23,6 +23,9 @@ namespace {
 
 using traces::CloseLock;
 
+// What a refusal says where the save left the set as it was.
+constexpr std::string_view kNothingChanged = "; nothing was changed";
+
 // Why a save does not go over the set: the files `others` names are other
 // users' (a file name and whose, each), told of `named`.
 FileProblem NotTheUsers(const std::string& named, const std::vector<std::pair<std::string, uid_t>>& others) {
@@ -93,7 +96,7 @@ bool Unwritten(const struct stat& now, const struct stat& seen) {
 // whoever put it there, is named, and the set's file only as the file.
 // Nothing stands there: the system's reason, said of `path`.
 FileProblem TraceInTheWay(const Place& trace, const std::string& role, const std::string& path, int error) {
-    if (!traces::Exists(trace)) return ProblemOf(path, error);
+    if (traces::LookAt(trace) != 0) return ProblemOf(path, error);
     return {FileProblem::Kind::Failed, trace.Path(),
             traces::WhatStandsAt(trace) + " stands where the save of " + traces::NameOf(path) + " keeps " + role +
                 "; nothing was changed, save again"};
@@ -105,7 +108,9 @@ template <class Entry>
 std::optional<FileProblem> ChangedSinceStaged(const Entry& e) {
     const Place target = e.Target();
     struct stat now {};
-    const bool exists = Files().StatusAt(target.At(), target.name, now) == 0;
+    const int looked = Files().StatusAt(target.At(), target.name, now) == 0 ? 0 : errno;
+    if (looked && looked != ENOENT && looked != ENOTDIR) return ProblemOf(e.path, looked);
+    const bool exists = !looked;
     if (exists == e.existed && (!exists || (now.st_dev == e.seen.st_dev && now.st_ino == e.seen.st_ino &&
                                             now.st_uid == e.seen.st_uid && now.st_mode == e.seen.st_mode)))
         return std::nullopt;
@@ -126,8 +131,7 @@ std::optional<FileProblem> ReplaceProblem(const Place& file) {
 }
 
 StagedFiles::~StagedFiles() {
-    for (const Entry& e : staged_) Files().UnlinkAt(e.Temp().At(), e.Temp().name);
-    if (!staged_.empty() || record_.Begun()) record_.End();
+    if (!staged_.empty() || record_.Begun()) Abort(std::nullopt);
     Release();
 }
 
@@ -249,15 +253,15 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
     e.existed = reserved()->found.stood != FileAtName::Stood::Nothing;
     e.seen = reserved()->found.st;
     e.seenHolds = reserved()->found.whole;
-    if (auto changed = ChangedSinceStaged(e)) return Fail(std::move(*changed));
+    if (auto changed = ChangedSinceStaged(e)) return Abort(std::move(changed));
     traces::TraceFile like;
     if (e.existed) {
-        if (auto p = ReplaceProblemOf(path, target, e.seen)) return Fail(std::move(*p));
+        if (auto p = ReplaceProblemOf(path, target, e.seen)) return Abort(std::move(p));
         like = traces::OpenTrace(target);
         if (like.fd < 0 || traces::IdentityOf(like.st) != traces::IdentityOf(e.seen)) {
             const int error = like.fd < 0 ? like.error : EIO;
             like.Close();
-            return Fail(ChangedSinceStaged(e).value_or(ProblemOf(path, error)));
+            return Abort(ChangedSinceStaged(e).value_or(ProblemOf(path, error)));
         }
         // The new file keeps everything of the old one's that lets its
         // users in.
@@ -271,45 +275,70 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
     traces::Fingerprint fresh;
     contents.fingerprint = &fresh;
     // The record names the temporary file before anything goes in.
+    bool made = false;
     contents.made = [&](const Place& temp, int fd) {
+        e.temp = temp.name;
         e.tempFile = traces::IdentityOfOpen(fd);
         bool written = false;
         e.index = record_.Staged(target, temp, fd, written);
-        return written;
+        return made = true, written;
     };
     const auto temp = traces::WriteLocked(target.folder, contents, e.tempLock, path, problem_);
     like.Close();
-    if (!temp) return false;
-    e.temp = temp->name;
+    if (!temp) {
+        // A temporary file that could not be removed goes with the rest, or
+        // stays in the record.
+        if (made) staged_.push_back(std::move(e));
+        return Abort(std::nullopt);
+    }
     e.fresh = fresh;
     record_.Wrote(e.index, fresh);
     e.wrote.assign(data.begin(), data.end());
-    struct stat made {};
-    const bool madeKnown = Files().Status(e.tempLock, made) == 0;
-    e.mode = contents.mode.value_or(madeKnown ? made.st_mode & 07777 : 0600);
-    if (e.existed && madeKnown && (made.st_uid != e.seen.st_uid || made.st_gid != e.seen.st_gid)) {
-        Files().UnlinkAt(temp->At(), temp->name);
-        CloseLock(e.tempLock);
-        return Fail(NotKept(path, e.seen, made));
-    }
+    struct stat madeAs {};
+    const bool madeKnown = Files().Status(e.tempLock, madeAs) == 0;
+    e.mode = contents.mode.value_or(madeKnown ? madeAs.st_mode & 07777 : 0600);
+    const bool kept = !e.existed || !madeKnown || (madeAs.st_uid == e.seen.st_uid && madeAs.st_gid == e.seen.st_gid);
     staged_.push_back(std::move(e));
+    if (!kept) return Abort(NotKept(path, staged_.back().seen, madeAs));
     return true;
 }
 
 bool StagedFiles::Abort(std::optional<FileProblem> problem) {
     if (problem) problem_ = std::move(problem);
-    if (replacing_) {
-        // The same roll-back a recovery runs: what it cannot do now, the
-        // record keeps for the next one.
-        if (traces::RollBack(Recorded(), traces::ThisWriter())) record_.Leave();
-        else record_.End();
-    } else {
-        for (const Entry& e : staged_) Files().UnlinkAt(e.Temp().At(), e.Temp().name);
-        for (const HeldMarker& m : markers_) Files().UnlinkAt(m.place.At(), m.place.name);
-        record_.End();
-    }
+    // The same roll-back a recovery runs: what it cannot do now, the record
+    // keeps for the next one.
+    const std::vector<traces::RecordedFile> files = Recorded();
+    bool changed = false;
+    const auto left = files.empty() ? std::nullopt
+                      : replacing_  ? traces::RollBack(files, traces::ThisWriter(), changed)
+                                    : traces::RemoveMade(files, traces::ThisWriter());
+    if (left) record_.Leave();
+    else record_.End();
+    if (problem_ && (left || renamed_)) Told(*problem_, left);
     Release();
     return false;
+}
+
+void StagedFiles::Told(FileProblem& problem, const std::optional<FileProblem>& left) const {
+    // That nothing was changed is said only where no file of the set was
+    // replaced and what the save made beside it is gone.
+    std::string& reason = problem.reason;
+    reason.erase(std::min(reason.size(), reason.find(kNothingChanged)));
+    if (!left) {
+        reason += "; the set was put back as it was";
+        return;
+    }
+    std::vector<std::string> in, out;
+    for (std::size_t i = 0; i < staged_.size(); ++i)
+        (i < renamed_ ? in : out).push_back(traces::NameOf(staged_[i].path));
+    const std::string did =
+        in.empty() ? "No file of the set was replaced, but what the save wrote beside it could not all be removed"
+                   : "The save had replaced " + traces::Joined(in) +
+                         (out.empty() ? " when it stopped, though that may not have reached the disk,"
+                                      : " and not " + traces::Joined(out) + " when it stopped,") +
+                         " and could not put " + (in.size() == 1 ? "it" : "them") + " back";
+    reason += ". " + did + " (" + left->Text() +
+              "). The set was not saved; opening it again once it can be reached finishes the save";
 }
 
 bool StagedFiles::PlaceMarkers() {
@@ -375,7 +404,7 @@ bool StagedFiles::KeepOldFiles() {
             return record_.Copying(e.index, copy, fd);
         };
         if (auto p = traces::KeepOld(e.Target(), e.Backup(), e.path, made))
-            return Fail(traces::Exists(e.Backup()) ? TraceInTheWay(e.Backup(), "the old file", e.path, EEXIST)
+            return Fail(traces::LookAt(e.Backup()) == 0 ? TraceInTheWay(e.Backup(), "the old file", e.path, EEXIST)
                                                    : std::move(*p));
     }
     return true;
@@ -389,7 +418,14 @@ bool StagedFiles::CommitOne(Entry& e) {
         const int error = errno;
         return Abort(ChangedSinceStaged(e).value_or(ProblemOf(e.path, error)));
     }
-    traces::SyncFolder(e.folder);
+    // Without a backup nothing can be put back: the record stays for what
+    // a stick that lost the rename still holds.
+    if (auto unsynced = traces::SyncFolders(Recorded())) {
+        problem_ = {FileProblem::Kind::Failed, e.path,
+                    unsynced->reason + "; the new contents replaced it, but may not have reached the disk"};
+        Release();
+        return false;
+    }
     record_.End();
     KeepWritten();
     Release();
@@ -425,11 +461,7 @@ bool StagedFiles::Commit() {
     // The record names only what was checked: every file is still the one
     // staged over, and what it holds is known.
     if (!StillAsStaged()) return Abort(std::nullopt);
-    std::map<std::string, Folder> folders;
-    for (Entry& e : staged_) {
-        folders.emplace(e.folder->path(), e.folder);
-        e.backup = traces::NewName(e.folder, traces::Kind::Backup).name;
-    }
+    for (Entry& e : staged_) e.backup = traces::NewName(e.folder, traces::Kind::Backup).name;
     // What may finish the save, should it be cut short from here on, is its
     // record in the user's own state folder, whole and on the disk before
     // the markers say anything and before any file of the set changes.
@@ -443,10 +475,9 @@ bool StagedFiles::Commit() {
     // save killed before that is told by its empty markers to have changed
     // nothing, however long keeping a copy took.
     if (!KeepOldFiles() || !FillMarkers()) return Abort(std::nullopt);
-    const auto sync = [&] {
-        for (const auto& [path, folder] : folders) traces::SyncFolder(folder);
-    };
-    sync();
+    // A sync that failed leaves the renames before it, or after it, perhaps
+    // off the disk: the save did not happen as far as anyone can tell.
+    if (auto unsynced = traces::SyncFolders(Recorded())) return Abort(std::move(unsynced));
 
     for (Entry& e : staged_) {
         const Place temp = e.Temp(), target = e.Target();
@@ -454,16 +485,17 @@ bool StagedFiles::Commit() {
             const int error = errno;
             return Abort(ChangedSinceStaged(e).value_or(ProblemOf(e.path, error)));
         }
+        ++renamed_;
     }
-    sync();
+    if (auto unsynced = traces::SyncFolders(Recorded())) return Abort(std::move(unsynced));
 
     // The commit point: from here on an interrupted save is finished, not
     // undone.
     if (!record_.Commit()) return Abort(ProblemOf(named_, EIO));
 
-    // What cannot be removed now stays, with the record, for a later save or
-    // load to remove.
-    if (traces::RollForward(Recorded(), traces::ThisWriter())) record_.Leave();
+    // Every new file is in place and on the disk. What cannot be removed
+    // now stays, with the record, for a later save or load to remove.
+    if (traces::RemoveMade(Recorded(), traces::ThisWriter())) record_.Leave();
     else record_.End();
     KeepWritten();
     Release();
@@ -477,6 +509,7 @@ void StagedFiles::Release() {
     markers_.clear();
     staged_.clear();
     replacing_ = false;
+    renamed_ = 0;
     reserved_.clear();
     named_.clear();
     locks_.ReleaseAll();

@@ -163,6 +163,9 @@ private:
     // Puts the old files back after a failure (the problem, when given, is
     // the reason); what cannot be undone now stays in the record.
     bool Abort(std::optional<FileProblem> problem);
+    // Says in `problem` what the save did, where it replaced a file of the
+    // set or `left` the record to finish what it began.
+    void Told(FileProblem& problem, const std::optional<FileProblem>& left) const;
 
     struct HeldMarker {
         Place place;
@@ -173,6 +176,7 @@ private:
     std::vector<Entry> staged_;
     std::vector<HeldMarker> markers_;
     bool replacing_ = false;  // the record is whole: the set may have changed
+    std::size_t renamed_ = 0;  // the files of the set replaced so far, in the order staged
     traces::RecordedSave record_;
     std::string named_;  // the first file named, for messages about the whole set
     Folders folders_;
