@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <optional>
 
 #include <acl/libacl.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/acl.h>
 #include <sys/resource.h>
@@ -17,16 +19,19 @@
 #include <unistd.h>
 
 #include "CaseIgnoringFolder.h"
+#include "ChildProcess.h"
 #include "CoreDataFixture.h"
 #include "EarlierJournals.h"
 #include "FaultyFileSystem.h"
 #include "FifoWatchdog.h"
+#include "FileAttributes.h"
 #include "FolderContents.h"
 #include "RecordedSaves.h"
 #include "SaveMessageTexts.h"
 #include "SavedSet.h"
 #include "ScopedStateHome.h"
 #include "ScopedSudo.h"
+#include "Umask.h"
 #include "core/DataFiles.h"
 #include "core/Defaults.h"
 #include "core/FactoryDataHooks.h"
@@ -2019,6 +2024,137 @@ TEST_F(OpenedSets, ALinkOfTheUsersOwnThatOthersMayRenameIsNotFollowed_NeedsRoot)
         ExpectUnchanged(data, "the load");
         EXPECT_EQ(Contents(dir.file("private/old")), archive);
         EXPECT_EQ(Contents(dir.file("team/set-away")), away);
+    }
+}
+
+// In a folder where another user may add names (a shared sticky folder, or
+// the user's team folder, where the colleague may rename his files too),
+// that user gives a file of the user's that he may write (shared with him
+// by its list, or by the team's group) a second name at a name of the set,
+// before Save As writes it. The file the save makes there is made as any
+// new file of the user's (his umask, the group the folder gives, no list),
+// and the other user cannot read it (where the tests run as the superuser,
+// to be him), whether it is the channel file, the test-data file a factory
+// save adds to a set, or a save under sudo. Save As over his own set shared
+// by its lists, each file of one name, and File > Save of the set he opened,
+// whose files his snapshot names too, keep their lists.
+TEST_F(OpenedSets, AFileOfHisGivenASecondNameAtANameOfTheSetLendsItsNewFileNothing_NeedsLists) {
+    namespace fs = std::filesystem;
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kOther = 65534, kUser = 65533;
+    // Groups the other user is in, where the tests can be him: the team's,
+    // and another that the user shares a document with, which no new file
+    // in the team's folder gets.
+    const gid_t team = root ? 4242 : ::getegid(), colleagues = root ? 4243 : ::getegid();
+    const std::string shared = "user::rw-,user:65534:rw-,group::---,mask::rw-,other::---";
+    const std::string doc = dir.file("team/shared.doc"), ted = dir.file("team/set/cfg.ted");
+    // The names of the document and of the set the other user can read.
+    std::optional<ChildProcess> other;
+    if (root)
+        other.emplace([&](int, ChildProcess::Parent&) -> std::string {
+            const gid_t groups[] = {team, colleagues};
+            if (::geteuid() != kOther && (::setgroups(2, groups) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0))
+                return "not the other user";
+            std::string readable;
+            for (const std::string& path : {doc, dat, fre, ted}) {
+                const int fd = ::open(path.c_str(), O_RDONLY);
+                if (fd < 0) continue;
+                ::close(fd);
+                readable += (readable.empty() ? "" : " ") + fs::path(path).filename().string();
+            }
+            return readable;
+        });
+    // Whose a file is, and whom its mode and list let in.
+    const auto lets = [](const std::string& path) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return std::string("nothing");
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%o", st.st_mode & 07777);
+        return std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid) + " " + mode + " " + AccessListText(path);
+    };
+    struct Case {
+        const char* what;
+        bool teamFolder = false;          // else a sticky folder anyone may add names to
+        bool hisSet = false;              // his private set of cfg.dat and cfg.fre stands there first
+        bool setShared = false;           // shared with the other user by its lists
+        const char* linked = nullptr;     // where the document gets its second name (what stood there moved aside)
+        bool factory = false;
+        bool sudo = false;                // for kUser, as the superuser
+        bool fileSave = false;            // File > Save of his set, opened, his snapshot naming its files
+        std::vector<std::string> fresh;   // the files made as new files of his; the others keep what they let
+        const char* readable = "";        // by the other user after the save
+    };
+    const Case cases[] = {
+        {.what = "a sticky folder, at the channel file of a new set", .linked = "cfg.fre",
+         .fresh = {"cfg.dat", "cfg.fre"}, .readable = "shared.doc"},
+        {.what = "a sticky folder, at the test-data file a factory save adds to his set", .hisSet = true,
+         .linked = "cfg.ted", .factory = true, .fresh = {"cfg.ted"}, .readable = "shared.doc"},
+        {.what = "a sticky folder, at the channel file of a new set, under sudo", .linked = "cfg.fre", .sudo = true,
+         .fresh = {"cfg.dat", "cfg.fre"}, .readable = "shared.doc"},
+        {.what = "his team folder, at the channel file of his private set", .teamFolder = true, .hisSet = true,
+         .linked = "cfg.fre", .fresh = {"cfg.fre"}, .readable = "shared.doc"},
+        {.what = "Save As over his shared set", .hisSet = true, .setShared = true, .fresh = {},
+         .readable = "shared.doc cfg.dat cfg.fre"},
+        {.what = "File > Save of his shared set", .hisSet = true, .setShared = true, .fileSave = true, .fresh = {},
+         .readable = "shared.doc cfg.dat cfg.fre"},
+    };
+    const Umask mask(077);
+    for (const std::string& folder : {dir.path(), dir.file("team")}) ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    for (const Case& c : cases) {
+        if (c.sudo && !root) continue;  // only the superuser runs under sudo
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir.file("team/set"));
+        fs::remove_all(dir.file("team/snap"));
+        fs::create_directories(dir.file("team/set"));
+        const std::string folder = dir.file("team/set");
+        ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), c.teamFolder ? team : ::getegid()), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.teamFolder ? 02775 : 01777), 0);
+        const uid_t user = c.sudo ? kUser : ::geteuid();
+        const gid_t group = c.teamFolder ? team : c.sudo ? kUser : ::getegid();
+        fs::remove(doc);
+        dir.write("team/shared.doc", "his notes");
+        ASSERT_EQ(::chown(doc.c_str(), user, c.teamFolder ? colleagues : group), 0);
+        ASSERT_EQ(::chmod(doc.c_str(), 0660), 0);
+        if (!c.teamFolder && !SetAccessList(doc, shared.c_str()))
+            GTEST_SKIP() << "the file system here keeps no access control lists";
+        std::optional<ScopedStateHome> state;
+        if (c.sudo) state.emplace(ScopedStateHome::OwnedBy{kUser});
+        const ScopedSudo acting(c.sudo ? std::optional<uid_t>(kUser) : std::nullopt);
+        FactoryHooks().enabled = [] { return false; };
+        BuildConfiguration();
+        DataFileName = dat;
+        if (c.hisSet) {
+            ASSERT_TRUE(WriteDatFile(SaveTarget::ChosenName));
+            for (const std::string& path : {dat, fre})
+                if (c.setShared) ASSERT_TRUE(SetAccessList(path, shared.c_str())) << path;
+        }
+        if (c.fileSave) {
+            fs::create_directory(dir.file("team/snap"));
+            for (const char* name : {"cfg.dat", "cfg.fre"})
+                fs::create_hard_link(folder + "/" + name, dir.file("team/snap/") + name);
+            ForgetOpenSet();
+            ASSERT_TRUE(ReadDatFile(dat));
+            AddChannel(30, "146.0000");
+        }
+        if (c.linked) {
+            const std::string at = folder + "/" + c.linked;
+            if (fs::exists(at)) fs::rename(at, at + ".away");
+            fs::create_hard_link(doc, at);
+        }
+        if (c.factory) ThreeFileSaves();
+        std::map<std::string, std::string> kept;
+        for (const char* name : {"cfg.dat", "cfg.fre"})
+            if (fs::exists(folder + "/" + name) && std::ranges::find(c.fresh, name) == c.fresh.end())
+                kept[name] = lets(folder + "/" + name);
+        EXPECT_TRUE(WriteDatFile(c.fileSave ? SaveTarget::OpenSet : SaveTarget::ChosenName));
+        for (const std::string& name : c.fresh) {
+            char made[64];
+            std::snprintf(made, sizeof made, "%u:%u 600 user::rw-,group::---,other::---", user, group);
+            EXPECT_EQ(lets(folder + "/" + name), made) << name;
+        }
+        for (const auto& [name, was] : kept) EXPECT_EQ(lets(folder + "/" + name), was) << name;
+        EXPECT_EQ(dir.read("team/shared.doc"), "his notes");
+        if (other) EXPECT_EQ(other->Run(0), c.readable);
     }
 }
 

@@ -1213,8 +1213,11 @@ TEST(FolderReach, ASecondNameTheUserKeepsOfAFileNeverKeepsASaveCutShortFromBeing
         fs::create_hard_link(set.folder + "/a.fre", dir.file("keep/a.fre"));
     };
     const std::string kept = set.Version('o').at("a.fre");
-    const int lastRename = RenameStep(set, "-> " + set.folder + "/a.dat");
-    const int commit = CommitStep(set);
+    // Counted with the second name there: a file of more names lends its
+    // new one nothing, which takes fewer steps.
+    const auto withSecondName = [&](FaultyFileSystem&) { keep(); };
+    const int lastRename = RenameStep(set, "-> " + set.folder + "/a.dat", withSecondName);
+    const int commit = CommitStep(set, withSecondName);
     ASSERT_GT(lastRename, 0);
     ASSERT_GT(commit, lastRename);
     keep();

@@ -33,6 +33,7 @@
 #include "SavedSet.h"
 #include "ScopedSudo.h"
 #include "TempDir.h"
+#include "Umask.h"
 #include "platform/ProfileString.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeFile.h"
@@ -441,13 +442,6 @@ TEST(SaveOwnership, UnderSudoASaveWritesWhereOnlyAnotherOfHisGroupsMay_NeedsRoot
             EXPECT_EQ(Text(WhoseIs(path)), Text({his.user, group, WhoseIs(path).mode})) << path;
     }
 }
-
-// Sets the umask for the life of the object.
-struct Umask {
-    explicit Umask(mode_t mask) : previous(::umask(mask)) {}
-    ~Umask() { ::umask(previous); }
-    mode_t previous;
-};
 
 // What the superuser makes is made for whom the program acts. Under sudo a
 // new set is the user's who ran it (with the folder's group where the

@@ -264,13 +264,18 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
             return Abort(ChangedSinceStaged(e).value_or(ProblemOf(path, error)));
         }
         // The new file keeps everything of the old one's that lets its
-        // users in.
-        contents.mode = e.seen.st_mode & 07777;
-        e.group = e.seen.st_gid;
-        contents.attributes = true;
+        // users in: of a file the set's opening read, or one with no other
+        // name. A second name is how another user who may only add names
+        // puts a file of the user's that he may write at a name of the set.
+        const auto& opened = reserved()->opened;
+        if ((opened && opened->stood == FileAtName::Stood::File) || like.OneName()) {
+            contents.mode = e.seen.st_mode & 07777;
+            e.group = e.seen.st_gid;
+            contents.attributes = true;
+            contents.like = like.fd;
+        }
         if (keepRest) contents.restOf = like.fd;
     }
-    contents.like = like.fd;
     contents.group = e.group;
     traces::Fingerprint fresh;
     contents.fingerprint = &fresh;
@@ -297,7 +302,7 @@ bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> da
     struct stat madeAs {};
     const bool madeKnown = Files().Status(e.tempLock, madeAs) == 0;
     e.mode = contents.mode.value_or(madeKnown ? madeAs.st_mode & 07777 : 0600);
-    const bool kept = !e.existed || !madeKnown || (madeAs.st_uid == e.seen.st_uid && madeAs.st_gid == e.seen.st_gid);
+    const bool kept = !e.group || !madeKnown || (madeAs.st_uid == e.seen.st_uid && madeAs.st_gid == e.seen.st_gid);
     staged_.push_back(std::move(e));
     if (!kept) return Abort(NotKept(path, staged_.back().seen, madeAs));
     return true;

@@ -35,7 +35,9 @@
 // as his. Every new file of a file of the set is his, as the old one was,
 // and is given the old one's group, permissions, access control list and
 // extended attributes before it goes in: what lets others into his files is
-// his to set, and stays.
+// his to set, and stays. A file the set's opening did not read lends them
+// only where it has no other name; else the new one is made as a file new
+// to the set.
 // Where it cannot be given them (his own file of a group he is not in,
 // which only the superuser could give it), the save is refused before
 // anything is written. A file new to the set is his own new file, made with
