@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -737,13 +738,14 @@ TEST_F(DataFileSets, AFailedOrKilledSaveLeavesTheOldSetOrTheNewOneWhole) {
 // A stick pulled out at any step of File > Save of the set open from it
 // (every call on it failing from that step on: ENOTCONN, as where its driver
 // is gone, or EIO), and put back holding what it held at its last sync. The
-// save says it saved only where the new set reached the stick, and "nothing
-// was changed" nowhere a file of the set was replaced; the user's record
-// stays until the save's files were seen, so the next File > Open asks
-// nothing, reads one whole set (the new one where the save said it saved,
-// else the old one) and leaves nothing beside it. The same where the stick
-// is pulled out at any step of the load that finishes a save killed with
-// its first file in, or killed once committed.
+// save says it saved only where the new set reached the stick, else what
+// could not be reached and why, and "nothing was changed" nowhere a file of
+// the set was replaced; the user's record stays until the save's files
+// were seen, so the next File > Open asks nothing, reads one whole set (the
+// new one where the save said it saved, else the old one) and leaves
+// nothing beside it. The same where the stick is pulled out at any step of
+// the load that finishes a save killed with its first file in, or killed
+// once committed.
 TEST_F(DataFileSets, AStickPulledOutAtAnyStepOfASaveOrOfItsRecoveryLeavesAWholeSet) {
     const ScopedStateHome state;
     // A marker that cannot be looked into is waited for as one being written.
@@ -843,6 +845,8 @@ TEST_F(DataFileSets, AStickPulledOutAtAnyStepOfASaveOrOfItsRecoveryLeavesAWholeS
                 for (const std::string& text : saidSince(asked)) {
                     if (replaced) EXPECT_EQ(text.find("othing was changed"), std::string::npos) << text;
                     if (done && !row.killedAfter) EXPECT_TRUE(text.starts_with("The set was saved.")) << text;
+                    // A save that failed says what could not be reached, and why.
+                    if (!done && !row.killedAfter) EXPECT_NE(text.find(std::strerror(error)), std::string::npos) << text;
                 }
                 opensWhole(row.killedAfter ? row.isNew : done);
                 if (!out) break;

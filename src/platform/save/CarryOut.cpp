@@ -363,7 +363,10 @@ std::optional<FileProblem> RollForward(std::span<const RecordedFile> files, cons
         TraceFile now;
         int unreadable = 0;
         const Holding holds = HoldingAt(f, recognition, &now, &unreadable);
-        if (holds == Holding::Fresh || holds == Holding::Same) continue;
+        if (holds == Holding::Fresh || holds == Holding::Same) {
+            now.Close();
+            continue;
+        }
         Look temp = holds == Holding::Old || holds == Holding::Nothing
                         ? Recorded(f.Temp(), f.tempFile, f.fresh, recognition, Match::IdentityBytes)
                         : Look{};

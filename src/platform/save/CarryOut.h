@@ -48,14 +48,11 @@ std::optional<FileProblem> RollBack(std::span<const RecordedFile> files, const W
 // where a name cannot be so finished, and says why.
 std::optional<FileProblem> RollForward(std::span<const RecordedFile> files, const Writer& writer, bool& changed);
 // Removes what the save made beside its files, where it changed none of
-// them (it never went on to replace the set, or it did and its own
-// process saw every new file in place and on the disk).
+// them, or its own process saw every new file in place and on the disk.
 std::optional<FileProblem> RemoveMade(std::span<const RecordedFile> files, const Writer& writer);
-// Whether the set stands whole as that save left it, so that a load may
-// read it though the record cannot be carried out now: before the commit,
-// as it stood before the save (a file that holds neither stays in either
-// case), with only what the save made beside it left to remove; after it,
-// with no name holding its old file.
+// Whether a load may read the set though the record cannot be carried out
+// now: before the commit, it stands as before that save (a file that holds
+// neither stays in either case); after it, no name holds its old file.
 bool LeftWhole(std::span<const RecordedFile> files, bool committed);
 // "a.fre holds that save's new contents, and its old contents are missing;
 // a.dat holds its old contents": what stands at each name of the set, as

@@ -48,6 +48,7 @@ FileAtName FileAt(const Place& place, uint64_t head, bool whole) {
     if (file.fd < 0) {
         // Whatever else stands there is looked at, never opened.
         if (Files().StatusAt(place.At(), place.name, at.st) == 0) at.stood = FileAtName::Stood::Unknown;
+        else if (errno != ENOENT && errno != ENOTDIR) at.stood = FileAtName::Stood::Unknown, at.error = errno;
         return at;
     }
     Record(at, file.fd);

@@ -60,6 +60,7 @@ struct FileAtName {
     // never compared with what a load read.
     std::optional<traces::Fingerprint> whole;
     FolderAtName folder;
+    int error = 0;  // where a look at the name failed: why (it tells nothing of what stands there)
 };
 
 // What stands at `place` now, read through the file opened there (a link,

@@ -190,6 +190,7 @@ bool StagedFiles::Hold(const std::vector<std::string>& named, const std::vector<
     for (std::size_t i = 0; i < named.size(); ++i) {
         const std::optional<FileAtName> at = i < opened.size() ? std::optional(opened[i]) : std::nullopt;
         reserved_.push_back({named[i], targets[i], at, FileAt(targets[i], at ? at->head.size() : 0, true)});
+        if (const int error = reserved_.back().found.error) return Fail(named[i], error);
     }
     if (named_.empty() && !named.empty()) named_ = named.front();
     if (!OnlyTheUsersOwn(first)) return false;
