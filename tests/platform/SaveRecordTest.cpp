@@ -446,6 +446,58 @@ std::string TracesIn(const std::string& folder) {
     return out;
 }
 
+// A record of his that cannot be read now (his state folder on a disk that
+// fails, a folder he may not list, a record whose read fails) may be the one
+// that finishes a save cut short: the load says so and why, never that his
+// record is not there, changes nothing, and opens the set as it stands at
+// his word. Once it can be read, the next load finishes the save without a
+// question.
+TEST(SaveRecord, ARecordThatCannotBeReadNowIsNeverToldAsNoneAndFinishesItsSaveOnceItCan) {
+    TempDir dir;
+    const SetOfFiles set = SetIn(dir);
+    const ScopedStateHome home;
+    const std::string records = home.path() + "/kq314";
+    struct Case {
+        const char* what;
+        std::function<void(FaultyFileSystem&)> fail;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"his state folder pulled out", [&](FaultyFileSystem& f) { f.PullOut(home.path(), 0, ENOTCONN); },
+         "Transport endpoint is not connected"},
+        {"his state folder unlistable", [&](FaultyFileSystem& f) { f.Unlistable(records); }, "Permission denied"},
+        {"his record unreadable", [&](FaultyFileSystem& f) { f.FailReads(records + "/", EIO); },
+         "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set.Reset('o');
+        ASSERT_TRUE(SaveDyingAfterItsFirstFileWentIn(set));
+        ASSERT_TRUE(MarkerWritten(Contents(set.folder)));
+        const FolderLook before = Look(set.folder);
+        {
+            FaultyFileSystem failing;
+            c.fail(failing);
+            const auto loaded = LoadOrWhy(set);
+            ASSERT_EQ(loaded.index(), 1u) << std::get<0>(loaded);
+            const FileProblem& refused = std::get<FileProblem>(loaded);
+            EXPECT_EQ(refused.kind, FileProblem::Kind::CutShort);
+            EXPECT_EQ(refused.reason.find("is not in his state folder"), std::string::npos) << refused.reason;
+            EXPECT_NE(refused.reason.find("could not all be read"), std::string::npos) << refused.reason;
+            EXPECT_NE(refused.reason.find(c.reason), std::string::npos) << refused.reason;
+            EXPECT_EQ(ChangesOfTheSet(failing.log, set), std::vector<std::string>{});
+            // At his word, what stands is read, and nothing changes.
+            EXPECT_EQ(LoadSaying(set, true), set.ReadNow());
+            EXPECT_EQ(ChangesOfTheSet(failing.log, set), std::vector<std::string>{});
+        }
+        EXPECT_EQ(Look(set.folder), before);
+        EXPECT_EQ(RecordsIn(home.path()).size(), 1u);
+        EXPECT_EQ(LoadSaying(set), set.Loaded('o'));
+        EXPECT_EQ(TracesIn(set.folder), "");
+        EXPECT_EQ(RecordsIn(home.path()), FolderContents{});
+    }
+}
+
 // The set and its folder seen as a stick put back after the save `as` ran
 // on it was cut short: its files numbered anew.
 std::variant<std::string, FileProblem> LoadRemounted(const SetOfFiles& set, const Seam& as) {

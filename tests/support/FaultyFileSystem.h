@@ -138,9 +138,10 @@ public:
     // with `error` (ENOTCONN, EIO), as where a stick was pulled out. Heal
     // puts the stick back holding what it held at its last successful sync
     // there (of the folder or of any file in it), or when this was called:
-    // what a stick keeps of the changes made on it.
+    // what a stick keeps of the changes made on it. From step 0 it is out
+    // at once.
     void PullOut(std::string folder, int from, int error) {
-        pulled_ = Pulled{std::move(folder), from, error, false, {}};
+        pulled_ = Pulled{std::move(folder), from, error, from <= steps, {}};
         pulled_->kept = Held(pulled_->folder);
     }
     // Whether the stick is out.

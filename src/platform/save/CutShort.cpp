@@ -78,6 +78,13 @@ FileProblem NoRecordOf(const std::string& path, const CutShortSave& save) {
         return {FileProblem::Kind::CutShort, path,
                 cut + "It was " + *save.whose + "'s save, and only his own record of it says how it stands. " + cannot};
     const std::string user = UserName(ActingFor().user);
+    // A record that cannot be read now may be the one: that is all that can
+    // be said of it.
+    if (!save.earlier && save.unread && (!save.writer || OnThisMachine(*save.writer)))
+        return {FileProblem::Kind::CutShort, path,
+                cut + user + "'s records of his saves could not all be read (" + save.unread->Text() +
+                    "), so this program cannot tell whether one of them finishes that save; once they can be read, "
+                    "opening the set again finishes it if one does. " + cannot};
     std::string why;
     if (save.earlier)
         why = "that save was made by an earlier version of this program, which kept no such record";

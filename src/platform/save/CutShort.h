@@ -40,13 +40,15 @@ FileProblem MayBeUnderWay(const std::string& path, const std::string& set, const
 // short and nothing the user has finishes it: a CutShort problem, which asks
 // whether to open the set as it stands. `whose` is the user whose save it
 // was, where he is not the one the program acts for (a file of a stick
-// names nobody).
+// names nobody); `unread` why his state folder, or a record in it, could
+// not be read, where that is so.
 struct CutShortSave {
     std::vector<std::string> files;
     struct timespec when {};
     std::optional<Writer> writer;
     bool earlier = false;
     std::optional<std::string> whose;
+    std::optional<FileProblem> unread;
 };
 FileProblem NoRecordOf(const std::string& path, const CutShortSave& save);
 // The same where the user's record of the save cannot finish it: `stands`

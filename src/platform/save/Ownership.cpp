@@ -61,8 +61,4 @@ std::string GroupName(gid_t id) {
     return found && found->gr_name && *found->gr_name ? found->gr_name : std::to_string(id);
 }
 
-std::string BelongsTo(uid_t owner) {
-    return owner == ActingFor().user ? "" : " (the file belongs to " + UserName(owner) + ")";
-}
-
 }  // namespace platform::traces

@@ -25,9 +25,5 @@ bool UserEntry(uid_t user, std::string& name, gid_t& group, std::string* home = 
 std::string UserName(uid_t user);
 // "staff", or "1234" where the system knows no name.
 std::string GroupName(gid_t group);
-// " (the file belongs to bob)" for a file of another user's than the one
-// the program acts for, said after the system's reason so the user learns
-// why; "" for one of his own.
-std::string BelongsTo(uid_t owner);
 
 }  // namespace platform::traces

@@ -291,13 +291,18 @@ std::variant<Folder, FileProblem> ReachState(bool make) {
     const ActingUser acting = ActingFor();
     const std::string path = StatePath(acting.user);
     if (path.empty())
-        return FileProblem{FileProblem::Kind::Failed, "~/.local/state/kq314",
+        return FileProblem{FileProblem::Kind::Missing, "~/.local/state/kq314",
                            UserName(acting.user) + " has no home folder to keep it in"};
     auto reached = make ? Made(path) : ReachFolder(path);
-    if (std::holds_alternative<FileProblem>(reached)) return reached;
+    if (auto* problem = std::get_if<FileProblem>(&reached)) {
+        // A path through a file, as one through nothing, names no folder.
+        if (problem->reason == ProblemOf(path, ENOTDIR).reason) problem->kind = FileProblem::Kind::Missing;
+        return reached;
+    }
     struct stat st {};
-    if (!std::get<Folder>(reached)->Status(st) || st.st_uid != acting.user || (st.st_mode & 077) != 0)
-        return FileProblem{FileProblem::Kind::Failed, path,
+    if (!std::get<Folder>(reached)->Status(st)) return ProblemOf(path, errno);
+    if (st.st_uid != acting.user || (st.st_mode & 077) != 0)
+        return FileProblem{FileProblem::Kind::Missing, path,
                            "This folder is not " + UserName(acting.user) + "'s alone, so no record of his saves is kept in it"};
     return reached;
 }
@@ -388,28 +393,39 @@ void RecordedSave::Leave() {
     staged_ = 0;
 }
 
-std::vector<FoundRecord> RecordsUnderWay() {
-    std::vector<FoundRecord> found;
+RecordsSeen RecordsUnderWay() {
+    RecordsSeen seen;
     const auto state = ReachState(false);
-    if (!std::holds_alternative<Folder>(state)) return found;
+    if (const auto* problem = std::get_if<FileProblem>(&state)) {
+        if (problem->kind != FileProblem::Kind::Missing) seen.unread = *problem;
+        return seen;
+    }
     const Folder& folder = std::get<Folder>(state);
     std::vector<std::string> names;
-    if (Files().ListFolder(folder->fd(), names) != 0) return found;
+    if (Files().ListFolder(folder->fd(), names) != 0) return seen.unread = ProblemOf(folder->path(), errno), seen;
     const uid_t user = ActingFor().user;
     for (const std::string& name : names) {
         if (!name.ends_with(kSuffix) || !IsHexId(std::string_view(name).substr(0, name.size() - kSuffix.size())))
             continue;
         TraceFile file = OpenTrace({folder, name});
+        // One of his that cannot be read now (a disk error) may be whole: it
+        // stays for a later look, and what it says is unknown.
+        if (file.fd < 0 && file.error != ENOENT && file.odd.empty() && !seen.unread) {
+            struct stat st {};
+            const int looked = Files().StatusAt(folder->fd(), name, st) == 0 ? 0 : errno;
+            if (looked != ENOENT && (looked || st.st_uid == user))
+                seen.unread = ProblemOf(Place{folder, name}.Path(), file.error);
+        }
         if (file.fd < 0 || file.st.st_uid != user) {
             file.Close();
             continue;
         }
         FoundRecord record{{folder, name}, {}, std::nullopt};
-        // One that cannot be read now (a disk error) may be whole: it stays
-        // for a later look. One too long for a record is none.
+        // One too long for a record is none.
         if (static_cast<uint64_t>(file.st.st_size) <= kRecordLimit) {
             auto bytes = ReadOpen(file.fd, kRecordLimit);
             if (!bytes) {
+                if (!seen.unread) seen.unread = ProblemOf(record.place.Path(), errno ? errno : EIO);
                 file.Close();
                 continue;
             }
@@ -419,9 +435,9 @@ std::vector<FoundRecord> RecordsUnderWay() {
         record.record = DecodeRecord(record.bytes);
         // A record names the save it belongs to.
         if (record.record && RecordName(record.record->id) != name) record.record.reset();
-        found.push_back(std::move(record));
+        seen.records.push_back(std::move(record));
     }
-    return found;
+    return seen;
 }
 
 bool RemoveRecord(const Place& place) { return Files().UnlinkAt(place.At(), place.name) == 0 || errno == ENOENT; }

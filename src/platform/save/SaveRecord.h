@@ -140,15 +140,21 @@ struct FoundRecord {
     std::optional<SaveRecord> record;  // nothing: no record of this version
 };
 // The records in the user's state folder, read; none where it is not there
-// or not his alone.
-std::vector<FoundRecord> RecordsUnderWay();
+// or not his alone. `unread` says why the folder, or a record of it, could
+// not be read, where one could not: a record of his may be there unseen.
+struct RecordsSeen {
+    std::vector<FoundRecord> records;
+    std::optional<FileProblem> unread;
+};
+RecordsSeen RecordsUnderWay();
 // Removes the record at `place` once its save is over; whether it is gone.
 bool RemoveRecord(const Place& place);
 
 // The user's state folder, reached (and where `make` says so, made where
 // it is missing) by the walk, which under sudo is the superuser's, before a
-// save takes the user's ids; or why it cannot be kept: it is missing, he has
-// no home, or it is not his alone.
+// save takes the user's ids; or why it cannot be kept: Missing where no
+// record of his can be in it (it is missing, he has no home, it is not his
+// alone), else a call on it failed.
 std::variant<Folder, FileProblem> ReachState(bool make);
 // Where the state folder is, as a message names it.
 std::string StatePathForMessages();

@@ -64,6 +64,7 @@ struct Found {
     bool running = false;             // a marker of a save under way
     std::optional<FileProblem> unlookable;  // a marker that cannot be looked into
     std::optional<FileProblem> unsure;      // a marker whose save may still run, where nothing tells
+    std::optional<FileProblem> unread;      // why his records could not all be read
 
     bool Any() const { return !saves.empty() || !strays.empty() || !broken.empty(); }
 };
@@ -72,7 +73,9 @@ struct Found {
 // are none, which go), and the temporary files any of his records names.
 void FindSaves(std::span<const Place> files, Found& found, std::set<std::string>& named) {
     const std::vector<std::string> paths = PathsOf(files);
-    for (traces::FoundRecord& record : traces::RecordsUnderWay()) {
+    traces::RecordsSeen seen = traces::RecordsUnderWay();
+    found.unread = std::move(seen.unread);
+    for (traces::FoundRecord& record : seen.records) {
         // One that is none, or names no file yet (its save died before it
         // made one), is over.
         if (!record.record || record.record->files.empty()) {
@@ -392,13 +395,14 @@ std::optional<FileProblem> Unrecorded(const Found& found, const std::string& for
         const uid_t owner = his ? user : look.st.st_uid;
         if (told && whose != owner) continue;
         if (!told) {
-            told = traces::CutShortSave{{}, look.st.st_mtim, look.writer, look.earlier, std::nullopt};
+            told = traces::CutShortSave{{}, look.st.st_mtim, look.writer, look.earlier, std::nullopt, std::nullopt};
             if (!his) told->whose = traces::UserName(owner);
             whose = owner;
         }
         told->files.push_back(look.target);
     }
     if (!told) return std::nullopt;
+    told->unread = found.unread;
     return traces::NoRecordOf(forPath, *told);
 }
 

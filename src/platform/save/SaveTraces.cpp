@@ -80,10 +80,7 @@ std::optional<Kind> ParseName(std::string_view name) {
 // A write past the file-size limit must fail like any other write, not end
 // the program.
 void IgnoreFileSizeSignal() {
-    static const bool ignored = [] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        return true;
-    }();
+    static const bool ignored = (std::signal(SIGXFSZ, SIG_IGN), true);
     (void)ignored;
 }
 
@@ -138,6 +135,58 @@ bool KeepsNone(int error) {
     return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS || error == EPERM || error == ENODATA;
 }
 
+std::string MarkerName(const std::string& name) {
+    const Fingerprint f = FingerprintOfBytes({reinterpret_cast<const uint8_t*>(name.data()), name.size()});
+    char hex[kMarkerDigits + 1];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(f.hash));
+    return std::string(kMarkerPrefix) + hex + std::string(kMarkerSuffix);
+}
+
+// What a folder does with a file made there for its owner only: whether it
+// then shows that nobody else may use it and that it is this process's
+// (`owners`), and whether a second name can be made for it (`links`).
+struct FolderWays {
+    bool owners = true, links = true;
+};
+FolderWays WaysOf(const Folder& folder, bool askLinks) {
+    constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+    FileSystem& fs = Files();
+    // Under sudo the probe is the user's, made only where he may make one.
+    const AsTheUser ids;
+    int fd = -1, error = 0;
+    // Made as a temporary trace is, so one a kill leaves behind is a stray
+    // of this user's that later loads remove.
+    const auto probe = CreateLocked(folder, kOwnerOnly, fd, error);
+    FolderWays ways;
+    if (!probe) return ways;
+    // Taken, ignored or refused, the change is judged by what the file shows.
+    fs.ChangeMode(fd, kOwnerOnly);
+    struct stat st {};
+    ways.owners = fs.Status(fd, st) != 0 || ((st.st_mode & (S_IRWXG | S_IRWXO)) == 0 && st.st_uid == ::geteuid());
+    if (askLinks) {
+        const Place second = NewName(folder, Kind::Temp);
+        if (fs.LinkAt(probe->At(), probe->name, second.At(), second.name) == 0) fs.UnlinkAt(second.At(), second.name);
+        else ways.links = !IsNoHardLinkError(errno);
+    }
+    fs.UnlinkAt(probe->At(), probe->name);
+    CloseLock(fd);
+    return ways;
+}
+
+// What an entry of mode `mode` is when it is no regular file; empty for one.
+std::string OddKind(mode_t mode) {
+    if (S_ISREG(mode)) return "";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something other than a file";
+}
+
+// FNV-1a: quick, and more than enough to tell a file's versions apart.
+constexpr Fingerprint kEmpty{0, 14695981039346656037ull};
+
 }  // namespace
 
 Place NewName(const Folder& folder, Kind kind) {
@@ -163,17 +212,6 @@ std::string Renamed(const std::string& journal, Kind kind) {
     const std::size_t dot = journal.rfind('.');
     return journal.substr(0, dot + 1) + std::string(SuffixOf(kind));
 }
-
-namespace {
-
-std::string MarkerName(const std::string& name) {
-    const Fingerprint f = FingerprintOfBytes({reinterpret_cast<const uint8_t*>(name.data()), name.size()});
-    char hex[kMarkerDigits + 1];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(f.hash));
-    return std::string(kMarkerPrefix) + hex + std::string(kMarkerSuffix);
-}
-
-}  // namespace
 
 Place MarkerOf(const Place& target) { return target.Beside(MarkerName(target.name)); }
 
@@ -249,41 +287,6 @@ bool IsNoLockError(int error) {
     return error == ENOLCK || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
 }
 
-namespace {
-
-// What a folder does with a file made there for its owner only: whether it
-// then shows that nobody else may use it and that it is this process's
-// (`owners`), and whether a second name can be made for it (`links`).
-struct FolderWays {
-    bool owners = true, links = true;
-};
-FolderWays WaysOf(const Folder& folder, bool askLinks) {
-    constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
-    FileSystem& fs = Files();
-    // Under sudo the probe is the user's, made only where he may make one.
-    const AsTheUser ids;
-    int fd = -1, error = 0;
-    // Made as a temporary trace is, so one a kill leaves behind is a stray
-    // of this user's that later loads remove.
-    const auto probe = CreateLocked(folder, kOwnerOnly, fd, error);
-    FolderWays ways;
-    if (!probe) return ways;
-    // Taken, ignored or refused, the change is judged by what the file shows.
-    fs.ChangeMode(fd, kOwnerOnly);
-    struct stat st {};
-    ways.owners = fs.Status(fd, st) != 0 || ((st.st_mode & (S_IRWXG | S_IRWXO)) == 0 && st.st_uid == ::geteuid());
-    if (askLinks) {
-        const Place second = NewName(folder, Kind::Temp);
-        if (fs.LinkAt(probe->At(), probe->name, second.At(), second.name) == 0) fs.UnlinkAt(second.At(), second.name);
-        else ways.links = !IsNoHardLinkError(errno);
-    }
-    fs.UnlinkAt(probe->At(), probe->name);
-    CloseLock(fd);
-    return ways;
-}
-
-}  // namespace
-
 bool KeepsOwners(const Folder& folder) { return WaysOf(folder, false).owners; }
 
 bool KnownByName(const Folder& folder) {
@@ -296,21 +299,6 @@ bool UsersOwn(const struct stat& st, const Folder& folder) {
 }
 
 void TraceFile::Close() { CloseLock(fd); }
-
-namespace {
-
-// What an entry of mode `mode` is when it is no regular file; empty for one.
-std::string OddKind(mode_t mode) {
-    if (S_ISREG(mode)) return "";
-    if (S_ISLNK(mode)) return "a symbolic link";
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "something other than a file";
-}
-
-}  // namespace
 
 std::string OddFileAt(const Place& place) {
     struct stat st {};
@@ -524,13 +512,6 @@ std::optional<Fingerprint> Fingerprint::Parse(std::string_view text) {
     if (ec2 != std::errc() || q != end || q == p + 1) return std::nullopt;
     return f;
 }
-
-namespace {
-
-// FNV-1a: quick, and more than enough to tell a file's versions apart.
-constexpr Fingerprint kEmpty{0, 14695981039346656037ull};
-
-}  // namespace
 
 void AddToFingerprint(Fingerprint& f, std::span<const uint8_t> block) {
     f.size += block.size();

@@ -222,13 +222,9 @@ bool StagedFiles::OnlyTheUsersOwn(std::size_t first) {
     return Fail(NotTheUsers(named_, others));
 }
 
-bool StagedFiles::Stage(const std::string& path, std::span<const uint8_t> data) {
-    return StageFile(path, data, false);
-}
+bool StagedFiles::Stage(const std::string& path, std::span<const uint8_t> data) { return StageFile(path, data, false); }
 
-bool StagedFiles::StageHead(const std::string& path, std::span<const uint8_t> head) {
-    return StageFile(path, head, true);
-}
+bool StagedFiles::StageHead(const std::string& path, std::span<const uint8_t> head) { return StageFile(path, head, true); }
 
 bool StagedFiles::StageFile(const std::string& path, std::span<const uint8_t> data, bool keepRest) {
     problem_.reset();
