@@ -842,6 +842,9 @@ TEST_F(DataFileSets, AStickPulledOutAtAnyStepOfASaveOrOfItsRecoveryLeavesAWholeS
                     replaced = replacedBefore(faults.log, n);
                     faults.Heal();
                 }
+                // A save that replaced a file of the set and did not say it
+                // saved keeps the record that finishes it.
+                if (replaced && !done && !row.killedAfter) EXPECT_FALSE(RecordsIn(state.path()).empty());
                 for (const std::string& text : saidSince(asked)) {
                     if (replaced) EXPECT_EQ(text.find("othing was changed"), std::string::npos) << text;
                     if (done && !row.killedAfter) EXPECT_TRUE(text.starts_with("The set was saved.")) << text;

@@ -71,14 +71,7 @@ Look Recorded(const Place& place, const Identity& identity, const std::optional<
     Look look{OpenTrace(place)};
     TraceFile& file = look.file;
     if (file.fd < 0) {
-        // Another user's file that this one may not open is none of his; a
-        // look that failed tells nothing.
-        struct stat st {};
-        if (file.odd.empty() && file.error != ENOENT) {
-            const int looked = Files().StatusAt(place.At(), place.name, st) == 0 ? 0 : errno;
-            if (looked ? looked != ENOENT && looked != ENOTDIR : UsersOwn(st, place.folder))
-                look.unreadable = looked ? looked : file.error;
-        }
+        look.unreadable = Unopened(file, place);
         return look;
     }
     const bool his = UsersOwn(file.st, file.folder);

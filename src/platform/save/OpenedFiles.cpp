@@ -47,8 +47,8 @@ FileAtName FileAt(const Place& place, uint64_t head, bool whole) {
     traces::TraceFile file = traces::OpenTrace(place);
     if (file.fd < 0) {
         // Whatever else stands there is looked at, never opened.
-        if (Files().StatusAt(place.At(), place.name, at.st) == 0) at.stood = FileAtName::Stood::Unknown;
-        else if (errno != ENOENT && errno != ENOTDIR) at.stood = FileAtName::Stood::Unknown, at.error = errno;
+        const int looked = traces::LookAt(place, &at.st);
+        if (looked != ENOENT) at.stood = FileAtName::Stood::Unknown, at.error = looked;
         return at;
     }
     Record(at, file.fd);

@@ -161,9 +161,8 @@ MarkerLook LookAtMarker(const Place& target, Folders& folders) {
     // save died before it changed any file): no save of this program's
     // stands. A look that failed otherwise tells nothing.
     struct stat st {};
-    const int looked = Files().StatusAt(look.place.At(), look.place.name, st) == 0 ? 0 : errno;
-    if (looked == ENOENT || looked == ENOTDIR || looked == EACCES || (!looked && (!S_ISREG(st.st_mode) || st.st_size == 0)))
-        return look;
+    const int looked = LookAt(look.place, &st);
+    if (looked == ENOENT || looked == EACCES || (!looked && (!S_ISREG(st.st_mode) || st.st_size == 0))) return look;
     look.st = st;
     TraceFile found = OpenTrace(look.place);
     const int error = found.error;

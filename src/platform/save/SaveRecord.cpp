@@ -410,12 +410,8 @@ RecordsSeen RecordsUnderWay() {
         TraceFile file = OpenTrace({folder, name});
         // One of his that cannot be read now (a disk error) may be whole: it
         // stays for a later look, and what it says is unknown.
-        if (file.fd < 0 && file.error != ENOENT && file.odd.empty() && !seen.unread) {
-            struct stat st {};
-            const int looked = Files().StatusAt(folder->fd(), name, st) == 0 ? 0 : errno;
-            if (looked != ENOENT && (looked || st.st_uid == user))
-                seen.unread = ProblemOf(Place{folder, name}.Path(), file.error);
-        }
+        if (const int error = Unopened(file, {folder, name}); error && !seen.unread)
+            seen.unread = ProblemOf(Place{folder, name}.Path(), error);
         if (file.fd < 0 || file.st.st_uid != user) {
             file.Close();
             continue;

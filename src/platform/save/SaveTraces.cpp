@@ -267,9 +267,9 @@ std::string FolderOf(const std::string& path) {
 
 std::string NameOf(const std::string& path) { return fsys::path(path).filename().string(); }
 
-int LookAt(const Place& place) {
-    struct stat st {};
-    if (Files().StatusAt(place.At(), place.name, st) == 0) return 0;
+int LookAt(const Place& place, struct stat* st) {
+    struct stat seen {};
+    if (Files().StatusAt(place.At(), place.name, st ? *st : seen) == 0) return 0;
     return errno == ENOTDIR ? ENOENT : errno;
 }
 
@@ -312,10 +312,8 @@ TraceFile OpenTrace(const Place& place) {
     // link followed; what was opened is checked again, in case the name
     // changed hands meanwhile.
     struct stat named {};
-    if (fs.StatusAt(place.At(), place.name, named) != 0) {
-        t.error = errno == ENOTDIR ? ENOENT : errno;
-        return t;
-    }
+    t.error = LookAt(place, &named);
+    if (t.error) return t;
     t.odd = OddKind(named.st_mode);
     if (!t.odd.empty()) return t;
     t.folder = place.folder;
@@ -350,10 +348,18 @@ TraceFile LockIfAbandoned(const Place& place, NoLocks noLocks) {
     return t;
 }
 
+int Unopened(const TraceFile& trace, const Place& place) {
+    if (trace.fd >= 0 || !trace.odd.empty() || trace.error == ENOENT) return 0;
+    struct stat st {};
+    const int looked = LookAt(place, &st);
+    if (looked) return looked == ENOENT ? 0 : looked;
+    return UsersOwn(st, place.folder) ? trace.error : 0;
+}
+
 int LeftAt(const TraceFile& trace, const Place& place) {
     struct stat named {};
     if (trace.fd < 0) return ENOENT;
-    if (Files().StatusAt(place.At(), place.name, named) != 0) return errno == ENOTDIR ? ENOENT : errno;
+    if (const int looked = LookAt(place, &named)) return looked;
     return named.st_dev == trace.st.st_dev && named.st_ino == trace.st.st_ino ? 0 : ENOENT;
 }
 

@@ -76,9 +76,10 @@ std::optional<Identity> ParseIdentity(std::string_view text);
 std::string FolderOf(const std::string& path);
 std::string NameOf(const std::string& path);
 // What a look at the name tells: 0 where anything (a dangling link too)
-// stands there, ENOENT where nothing does, else why the look failed: only
-// "no such file" says there is none.
-int LookAt(const Place& place);
+// stands there, with what it is in `st` where given; ENOENT where nothing
+// does (a path through a file, too); else why the look failed: only "no
+// such file" says there is none.
+int LookAt(const Place& place, struct stat* st = nullptr);
 
 void CloseLock(int& fd);
 // Whether a hard link failed because the file system has none (FAT).
@@ -115,6 +116,11 @@ TraceFile LockIfAbandoned(const Place& place, NoLocks noLocks = NoLocks::Leave);
 // folder", "a named pipe", "a device", "a socket"); empty for a regular file
 // or nothing.
 std::string OddFileAt(const Place& place);
+// Why `trace` did not open the file at `place` where that may be one of
+// the user's own that cannot be read now (a disk error): the open's error,
+// or the look's. 0 where it is open, or nothing stands there, or no regular
+// file, or another user's.
+int Unopened(const TraceFile& trace, const Place& place);
 // Whether the name `place` still stands for the file open in `trace`: 0
 // where it does, ENOENT where it stands for another file or none, else why
 // that could not be told.

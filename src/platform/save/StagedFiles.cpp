@@ -108,8 +108,8 @@ template <class Entry>
 std::optional<FileProblem> ChangedSinceStaged(const Entry& e) {
     const Place target = e.Target();
     struct stat now {};
-    const int looked = Files().StatusAt(target.At(), target.name, now) == 0 ? 0 : errno;
-    if (looked && looked != ENOENT && looked != ENOTDIR) return ProblemOf(e.path, looked);
+    const int looked = traces::LookAt(target, &now);
+    if (looked && looked != ENOENT) return ProblemOf(e.path, looked);
     const bool exists = !looked;
     if (exists == e.existed && (!exists || (now.st_dev == e.seen.st_dev && now.st_ino == e.seen.st_ino &&
                                             now.st_uid == e.seen.st_uid && now.st_mode == e.seen.st_mode)))
